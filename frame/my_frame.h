@@ -1,0 +1,132 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <wx/arrstr.h>
+#include <wx/frame.h>
+
+#include "processing/text_lines.h"
+
+class Command;
+class MyFileConfig;
+class wxBookCtrlEvent;
+class wxHtmlHelpController;
+class wxHelpEvent;
+class wxListView;
+class wxMenu;
+class wxMenuBar;
+class wxNotebook;
+class wxPanel;
+class wxTextCtrl;
+
+// The program's own command ids; all other commands use stock ids.
+enum {
+    ID_OPEN_WITH_FILE_LIST = 0,
+    ID_START_PROCESSING = 1,
+    ID_MAIN_FRAME = 2,
+};
+
+// The main window: one notebook page per open file showing its example,
+// the command line, the menus, and the commands that open, add, close and
+// process files.
+class MyFrame : public wxFrame {
+public:
+    // One file failure, handed to ReportFileError; never thrown.
+    class FileError {
+    public:
+        enum Kind {
+            OpenFailed = 0,
+            BackupExists = 1,
+            SourceMissing = 2,
+            CreateFailed = 3,
+            WriteFailed = 4,
+            DeleteFailed = 5,
+        };
+        FileError(const wxString& fileName, Kind kind) : fileName(fileName), kind(kind) {}
+        const wxString& FileName() const { return fileName; }
+        Kind GetKind() const { return kind; }
+
+    private:
+        wxString fileName;
+        Kind kind;
+    };
+
+    MyFrame(const wxString& title, const wxPoint& position, const wxSize& size,
+            const wxString& fileListPath, const wxArrayString& chosenPaths, MyFileConfig* config,
+            bool filesChosenOneByOne, wxHtmlHelpController* helpController);
+    ~MyFrame() override;
+
+    // Shell: exit, help, about and the fatal reports.
+    void OnExitCommand(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnHelpRequest(wxHelpEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void ReportMemoryError();
+    void ReportInternalError();
+    void ApplyKeepLines();
+
+    // The open-file set. Each file command asks, then acts; the acting half
+    // takes the answer as arguments so that it can be driven directly.
+    void CreatePages(int first);
+    void RemoveFileAt(int position);
+    bool ReadFileList(const wxString& listPath, wxArrayString& paths, bool askWhenNone);
+    bool AskForFiles(wxArrayString& paths);
+    void ReportFileError(const FileError& error);
+    void OnOpenFiles(wxCommandEvent& event);
+    void OnOpenFileWithFileList(wxCommandEvent& event);
+    void OnAddFiles(wxCommandEvent& event);
+    void OnCloseFile(wxCommandEvent& event);
+    void OpenFiles(const wxArrayString& paths);
+    void OpenFileWithFileList(const wxString& listPath);
+    void AddFiles(const wxArrayString& paths);
+
+    // Batch transformation with backups.
+    bool BackUpFile(const wxString& path, const wxString& backupPath);
+    bool TransformFile(const wxString& path);
+    void DeleteKeptBackups();
+    void OnStartProcessing(wxCommandEvent& event);
+
+    // The example window.
+    bool LoadExampleLines(const wxString& path, TextLines& lines);
+    bool LoadCurrentExample();
+    void ReloadExample();
+    void RefreshExample();
+    void FillOldColumn();
+    void OnCommandLineText(wxCommandEvent& event);
+    void OnCommandLineEnter(wxCommandEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+
+    // Read access for the parts of the program and its tests.
+    const wxArrayString& Files() const { return files; }
+    const wxArrayString& BackupFiles() const { return backupFiles; }
+    const TextLines& ExampleLines() const { return exampleLines; }
+    wxNotebook* FileNotebook() const { return fileNotebook; }
+    wxListView* CurrentList() const;
+    wxTextCtrl* CommandLine() const;
+    Command* GetCommand() const { return command; }
+    MyFileConfig* Config() const { return config; }
+    bool ConstructionAborted() const { return constructionAborted; }
+
+private:
+    void StoreWindowState();
+    void CreateMenuBar();
+    void CreateAccelerators();
+
+    wxPanel* mainPanel;
+    wxNotebook* fileNotebook;
+    wxMenuBar* menuBar;
+    wxMenu* fileMenu;
+    wxMenu* helpMenu;
+    Command* command;
+    wxArrayString files;
+    wxArrayString backupFiles;
+    TextLines exampleLines;
+    bool constructionAborted;
+    MyFileConfig* config;
+    wxHtmlHelpController* helpController;
+    bool pageEventsEnabled;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SubCommand;
+
+// A parsed transformation command: literal text, ranges, searches, counters,
+// case switches and escapes, applied to one line at a time.
+class Command {
+public:
+    Command();
+    ~Command();
+    Command(const Command&) = delete;
+    Command& operator=(const Command&) = delete;
+
+    // Clears the command and parses `text`; false on a syntax error.
+    bool Parse(std::string_view text);
+
+    // Composes the transformed `input` into `output` (cleared first) and
+    // advances every counter once. `input` must not alias `output`.
+    void Transform(std::string_view input, std::string& output);
+
+    // Puts every counter back to its start value.
+    void ResetCounters();
+
+    // Puts every counter where it stands before the line at `row` (0-based)
+    // of a file: its start value plus `row` steps, wrapping as advancing does.
+    void PlaceCountersAtRow(std::size_t row);
+
+    void SetKeepLineIfNoMatch(bool keep) { keepLineIfNoMatch = keep; }
+    bool KeepLineIfNoMatch() const { return keepLineIfNoMatch; }
+
+    const std::vector<unsigned>& CounterIndices() const { return counterIndices; }
+    const std::vector<SubCommand*>& SubCommands() const { return subCommands; }
+
+private:
+    void Clear();
+
+    std::vector<unsigned> counterIndices;
+    std::vector<SubCommand*> subCommands;
+    bool keepLineIfNoMatch = true;
+};

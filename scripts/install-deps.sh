@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs when any is missing.
+# Usage: scripts/install-deps.sh [build|bench|fuzz]...   (build is always included)
+set -euo pipefail
+
+build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev xvfb xauth zip)
+bench_packages=(hyperfine mawk perl sed coreutils time xdotool imagemagick)
+fuzz_packages=(clang libclang-rt-14-dev)
+
+wanted=("${build_packages[@]}")
+for task in "$@"; do
+  case "$task" in
+    build) ;;
+    bench) wanted+=("${bench_packages[@]}") ;;
+    fuzz) wanted+=("${fuzz_packages[@]}") ;;
+    *) echo "unknown task: $task" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "Some packages are missing. Install them with:" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

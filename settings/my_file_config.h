@@ -1,0 +1,58 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxFileConfig;
+
+// The user's preferences and the remembered window geometry. Read once when
+// created, written back once when destroyed; in between the public members
+// are the live values, read and assigned directly by the frame.
+class MyFileConfig {
+public:
+    class ErrorProcessing {};
+
+    explicit MyFileConfig(const wxString& appName);
+    ~MyFileConfig();
+    MyFileConfig(const MyFileConfig&) = delete;
+    MyFileConfig& operator=(const MyFileConfig&) = delete;
+
+    void GetMainGeometry(wxSize& size, wxPoint& position, bool& maximized) const;
+    void SetMainGeometry(const wxSize& size, const wxPoint& position, bool maximized,
+                         bool noColumns, int firstColumnWidth, int secondColumnWidth);
+    void GetPreferencesDialogGeometry(int& width, wxPoint& position) const;
+    void SetPreferencesDialogGeometry(int width, const wxPoint& position);
+
+    static void GetDefaultPreferences(int& whatToLoad, int& linesCount, bool& refreshAutomatically,
+                                      bool& keepBackupFiles, bool& keepLines,
+                                      bool& deleteBackupFilesAfterProgramExit);
+
+private:
+    wxFileConfig* fileConfig;
+
+public:
+    int WhatToLoad;
+    int LoadLinesCount;
+    bool RefreshAutomatically;
+    wxString LastCommand;
+    int MainResolutionWidth;
+    int MainResolutionHeight;
+    int MainPositionX;
+    int MainPositionY;
+    bool MainMaximized;
+    int FirstColumnWidth;
+    int SecondColumnWidth;
+    bool KeepBackupFiles;
+    bool DeleteBackupFilesAfterProgramExit;
+    bool KeepLines;
+    int PreferencesDialogResolutionWidth;
+    int PreferencesDialogPositionX;
+    int PreferencesDialogPositionY;
+
+private:
+    void SetDefaults();
+    void ReadAll();
+    void ReadLook();
+    void WriteAll();
+    void WriteLook();
+};
