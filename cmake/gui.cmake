@@ -23,3 +23,4 @@ add_custom_command(OUTPUT ${XRC_STAMP}
 add_custom_target(linewright_data ALL DEPENDS ${XRC_STAMP})
 
 include(${CMAKE_SOURCE_DIR}/cmake/manual.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/cmake/bench.cmake OPTIONAL)
