@@ -13,6 +13,8 @@ public:
     class ErrorProcessing {};
 
     explicit MyFileConfig(const wxString& appName);
+    // Works on a configuration made by the caller (tests); takes ownership.
+    explicit MyFileConfig(wxFileConfig* config);
     ~MyFileConfig();
     MyFileConfig(const MyFileConfig&) = delete;
     MyFileConfig& operator=(const MyFileConfig&) = delete;
@@ -22,6 +24,9 @@ public:
                          bool noColumns, int firstColumnWidth, int secondColumnWidth);
     void GetPreferencesDialogGeometry(int& width, wxPoint& position) const;
     void SetPreferencesDialogGeometry(int width, const wxPoint& position);
+
+    // Where the per-user file of appName lives.
+    static wxString LocalFilePath(const wxString& appName);
 
     static void GetDefaultPreferences(int& whatToLoad, int& linesCount, bool& refreshAutomatically,
                                       bool& keepBackupFiles, bool& keepLines,

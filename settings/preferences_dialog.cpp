@@ -1,0 +1,179 @@
+#include "settings/preferences_dialog.h"
+
+#include <climits>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/html/helpctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+const char* const helpSection = "output/menu_items/preferences.html";
+
+enum ShowChoice { ShowAllLines = 0, ShowNothing = 1, ShowFirstLines = 2 };
+enum RefreshChoice { RefreshWhileTyping = 0, RefreshOnEnter = 1 };
+
+// A line count is accepted when the whole text is a number (read in the C
+// locale, whatever the user's locale says), lies strictly between 0 and
+// INT_MAX, and is also a whole base-10 integer: " 7" passes, "7 ", "1.5"
+// and "1e3" do not.
+bool IsValidLinesCount(const wxString& text)
+{
+    double number = 0;
+    if (!text.ToCDouble(&number))
+        return false;
+    if (!(number > 0 && number < INT_MAX))
+        return false;
+    long integer = 0;
+    return text.ToCLong(&integer, 10);
+}
+
+int ShowChoiceIndex(int whatToLoad)
+{
+    return whatToLoad == ShowAllLines || whatToLoad == ShowNothing ? whatToLoad : ShowFirstLines;
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(PreferencesDialog, wxDialog)
+    EVT_INIT_DIALOG(PreferencesDialog::OnInitDialog)
+    EVT_UPDATE_UI(XRCID("m_show_choice"), PreferencesDialog::OnUpdateShowChoice)
+    EVT_UPDATE_UI(XRCID("m_refresh_choice"), PreferencesDialog::OnUpdateRefreshChoice)
+    EVT_UPDATE_UI(XRCID("delete_backup_files_after_exit"), PreferencesDialog::OnUpdateDeleteBackupFiles)
+    EVT_BUTTON(wxID_OK, PreferencesDialog::OnOK)
+    EVT_BUTTON(XRCID("reset_preferences"), PreferencesDialog::OnResetPreferences)
+    EVT_HELP(XRCID("preferences_dialog"), PreferencesDialog::OnHelp)
+    // GTK turns neither the Help button nor F1 into a help request by itself.
+    EVT_BUTTON(wxID_HELP, PreferencesDialog::OnHelpButton)
+    EVT_CHAR_HOOK(PreferencesDialog::OnCharHook)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+PreferencesDialog::PreferencesDialog(wxWindow* parent, const PreferenceValues& current,
+                                     const PreferenceValues& defaults, wxHtmlHelpController* help)
+    : wxDialog(), m_default_values(defaults), m_lines_count(current.LoadLinesCount), m_help(help)
+{
+    m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, "preferences_dialog");
+    if (!m_loaded)
+        return;
+    FetchControls();
+
+    m_shown_lines_count->SetValidator(wxTextValidator(wxFILTER_NUMERIC, &m_lines_count_text));
+
+    // Wider is allowed, taller or shorter is not.
+    const wxSize best = GetEffectiveMinSize();
+    SetSizeHints(best.GetWidth(), best.GetHeight(), -1, best.GetHeight());
+
+    SetValues(current);
+}
+
+void PreferencesDialog::FetchControls()
+{
+    m_show_choice = XRCCTRL(*this, "m_show_choice", wxChoice);
+    m_shown_lines_count = XRCCTRL(*this, "m_shown_lines_count", wxTextCtrl);
+    m_refresh_choice = XRCCTRL(*this, "m_refresh_choice", wxChoice);
+    m_keep_backup_files = XRCCTRL(*this, "keep_backup_files", wxCheckBox);
+    m_delete_backup_files_after_exit = XRCCTRL(*this, "delete_backup_files_after_exit", wxCheckBox);
+    m_keep_line_when_not_found = XRCCTRL(*this, "keep_line_when_not_found", wxCheckBox);
+}
+
+void PreferencesDialog::SetValues(const PreferenceValues& values)
+{
+    m_show_choice->SetSelection(ShowChoiceIndex(values.WhatToLoad));
+    m_refresh_choice->SetSelection(values.RefreshAutomatically ? RefreshWhileTyping : RefreshOnEnter);
+    m_keep_backup_files->SetValue(values.KeepBackupFiles);
+    m_delete_backup_files_after_exit->SetValue(values.DeleteBackupFilesAfterProgramExit);
+    m_keep_line_when_not_found->SetValue(values.KeepLines);
+}
+
+void PreferencesDialog::GetValues(PreferenceValues& values) const
+{
+    values.WhatToLoad = ShowChoiceIndex(m_show_choice->GetSelection());
+    long count = 0;
+    m_shown_lines_count->GetValue().ToCLong(&count, 10);
+    values.LoadLinesCount = static_cast<int>(count);
+    values.RefreshAutomatically = m_refresh_choice->GetSelection() != RefreshOnEnter;
+    values.KeepBackupFiles = m_keep_backup_files->GetValue();
+    values.DeleteBackupFilesAfterProgramExit = m_delete_backup_files_after_exit->GetValue();
+    values.KeepLines = m_keep_line_when_not_found->GetValue();
+}
+
+void PreferencesDialog::ShowLinesCount(int count)
+{
+    m_shown_lines_count->ChangeValue(wxString::Format("%d", count));
+}
+
+// Not passed on: the default initialisation would copy the validator's
+// still empty string into the line-count field.
+void PreferencesDialog::OnInitDialog(wxInitDialogEvent&)
+{
+    ShowLinesCount(m_lines_count);
+}
+
+void PreferencesDialog::OnUpdateShowChoice(wxUpdateUIEvent&)
+{
+    m_shown_lines_count->Enable(m_show_choice->GetSelection() == ShowFirstLines);
+}
+
+void PreferencesDialog::OnUpdateRefreshChoice(wxUpdateUIEvent&)
+{
+    m_refresh_choice->Enable(m_show_choice->GetSelection() != ShowNothing);
+}
+
+void PreferencesDialog::OnUpdateDeleteBackupFiles(wxUpdateUIEvent&)
+{
+    m_delete_backup_files_after_exit->Enable(m_keep_backup_files->GetValue());
+}
+
+void PreferencesDialog::OnOK(wxCommandEvent& event)
+{
+    if (m_show_choice->GetSelection() != ShowFirstLines ||
+        IsValidLinesCount(m_shown_lines_count->GetValue())) {
+        event.Skip();
+        return;
+    }
+    wxMessageBox("You have entered wrong number.", "Linewright", wxOK, this);
+}
+
+void PreferencesDialog::OnResetPreferences(wxCommandEvent&)
+{
+    wxMessageDialog question(this, "Are you sure you want to reset preferences?", "Question",
+                             wxYES_NO | wxICON_QUESTION);
+    if (question.ShowModal() != wxID_YES)
+        return;
+    SetValues(m_default_values);
+    ShowLinesCount(m_default_values.LoadLinesCount);
+}
+
+void PreferencesDialog::OnHelp(wxHelpEvent&)
+{
+    if (m_help)
+        m_help->DisplaySection(wxString(helpSection));
+}
+
+void PreferencesDialog::OnHelpButton(wxCommandEvent&)
+{
+    RequestHelp();
+}
+
+void PreferencesDialog::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers())
+        RequestHelp();
+    else
+        event.Skip();
+}
+
+// Sends the same help request as the dialog itself would, so that the Help
+// button and F1 reach the one help handler.
+void PreferencesDialog::RequestHelp()
+{
+    wxHelpEvent request(wxEVT_HELP, GetId(), wxGetMousePosition(), wxHelpEvent::Origin_Keyboard);
+    request.SetEventObject(this);
+    GetEventHandler()->ProcessEvent(request);
+}

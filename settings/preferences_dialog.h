@@ -1,0 +1,60 @@
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+#include "settings/preference_values.h"
+
+class wxCheckBox;
+class wxChoice;
+class wxHelpEvent;
+class wxHtmlHelpController;
+class wxInitDialogEvent;
+class wxKeyEvent;
+class wxTextCtrl;
+class wxUpdateUIEvent;
+
+// Edits the six preferences. Values come in and go out as PreferenceValues
+// records; the dialog never touches the configuration store itself.
+class PreferencesDialog : public wxDialog {
+public:
+    PreferencesDialog(wxWindow* parent, const PreferenceValues& current,
+                      const PreferenceValues& defaults, wxHtmlHelpController* help);
+
+    // False when the "preferences_dialog" resource could not be loaded; such
+    // a dialog has no window and must not be shown.
+    bool IsLoaded() const { return m_loaded; }
+
+    void SetValues(const PreferenceValues& values);
+    void GetValues(PreferenceValues& values) const;
+
+private:
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnUpdateShowChoice(wxUpdateUIEvent& event);
+    void OnUpdateRefreshChoice(wxUpdateUIEvent& event);
+    void OnUpdateDeleteBackupFiles(wxUpdateUIEvent& event);
+    void OnOK(wxCommandEvent& event);
+    void OnResetPreferences(wxCommandEvent& event);
+    void OnHelp(wxHelpEvent& event);
+    void OnHelpButton(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+
+    void FetchControls();
+    void RequestHelp();
+    void ShowLinesCount(int count);
+
+    PreferenceValues m_default_values;
+    int m_lines_count;
+    wxString m_lines_count_text;
+    wxHtmlHelpController* m_help;
+
+    bool m_loaded = false;
+    wxChoice* m_show_choice = nullptr;
+    wxTextCtrl* m_shown_lines_count = nullptr;
+    wxChoice* m_refresh_choice = nullptr;
+    wxCheckBox* m_keep_backup_files = nullptr;
+    wxCheckBox* m_delete_backup_files_after_exit = nullptr;
+    wxCheckBox* m_keep_line_when_not_found = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
