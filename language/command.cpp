@@ -1,0 +1,91 @@
+#include "language/command.h"
+
+#include "language/command_parser.h"
+#include "language/evaluation.h"
+#include "language/sub_command.h"
+
+Command::Command() = default;
+
+Command::~Command()
+{
+    Clear();
+}
+
+void Command::Clear()
+{
+    for (SubCommand* sub : subCommands)
+        delete sub;
+    subCommands.clear();
+    counterIndices.clear();
+}
+
+bool Command::Parse(std::string_view text)
+{
+    Clear();
+    CommandParser parser(text);
+    if (parser.Parse(subCommands, counterIndices))
+        return true;
+    Clear(); // a half-parsed command must never transform lines
+    return false;
+}
+
+void Command::Transform(std::string_view input, std::string& output)
+{
+    output.clear();
+    CaseMode mode = CaseMode::Normal;
+    for (SubCommand* sub : subCommands) {
+        switch (sub->GetKind()) {
+        case SubCommand::Literal:
+            AppendConverted(sub->GetText(), mode, output);
+            break;
+        case SubCommand::Range:
+        case SubCommand::Search: {
+            const Selection selection = sub->GetKind() == SubCommand::Range
+                ? EvaluateRange(input, *sub, mode, keepLineIfNoMatch)
+                : EvaluateSearch(input, *sub, mode, keepLineIfNoMatch);
+            AppendConverted(selection.text, selection.convert ? mode : CaseMode::Normal, output);
+            break;
+        }
+        case SubCommand::CounterValue: {
+            const std::size_t at = output.size();
+            sub->AppendCounterText(output);
+            ConvertCase(&output[0] + at, output.size() - at, mode);
+            sub->AdvanceCounter();
+            break;
+        }
+        case SubCommand::UpperCase:
+            mode = CaseMode::Upper;
+            break;
+        case SubCommand::LowerCase:
+            mode = CaseMode::Lower;
+            break;
+        case SubCommand::Capitalized:
+            mode = CaseMode::Capitalized;
+            break;
+        case SubCommand::NormalCase:
+            mode = CaseMode::Normal;
+            break;
+        case SubCommand::LeftBracket:
+            output.push_back('[');
+            break;
+        case SubCommand::RightBracket:
+            output.push_back(']');
+            break;
+        case SubCommand::Semicolon:
+            output.push_back(';');
+            break;
+        }
+    }
+}
+
+void Command::ResetCounters()
+{
+    for (unsigned index : counterIndices)
+        subCommands[index]->ResetCounter();
+}
+
+void Command::PlaceCountersAtRow(std::size_t row)
+{
+    for (unsigned index : counterIndices)
+        subCommands[index]->PlaceCounterAt(row);
+}

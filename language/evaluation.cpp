@@ -1,0 +1,127 @@
+#include "language/evaluation.h"
+
+#include "language/ascii.h"
+#include "language/sub_command.h"
+
+#include <cstdint>
+
+namespace {
+
+void Capitalize(char* text, std::size_t length)
+{
+    std::size_t i = 0;
+    while (i < length) {
+        text[i] = ToAsciiUpper(text[i]);
+        ++i;
+        while (i < length && IsAsciiLetter(text[i])) {
+            text[i] = ToAsciiLower(text[i]);
+            ++i;
+        }
+        while (i < length && !IsAsciiLetter(text[i]))
+            ++i;
+    }
+}
+
+std::string_view LineForOuter(SubCommand& sub, std::string_view line, CaseMode mode, bool keepLineIfNoMatch)
+{
+    SubCommand* inner = sub.Inner();
+    return inner ? EvaluateInner(*inner, line, mode, keepLineIfNoMatch) : line;
+}
+
+constexpr std::size_t noMatch = std::string_view::npos;
+
+std::size_t FindOccurrence(std::string_view line, const SubCommand::SearchFields& search)
+{
+    const std::string_view pattern = search.pattern;
+    std::size_t match = search.forward ? line.find(pattern) : line.rfind(pattern);
+    for (std::uint32_t n = 1; n < search.occurrence && match != noMatch; ++n) {
+        if (search.forward)
+            match = line.find(pattern, match + 1);
+        else
+            match = match == 0 ? noMatch : line.rfind(pattern, match - 1);
+    }
+    return match;
+}
+
+} // namespace
+
+void ConvertCase(char* text, std::size_t length, CaseMode mode)
+{
+    switch (mode) {
+    case CaseMode::Normal:
+        break;
+    case CaseMode::Upper:
+        for (std::size_t i = 0; i < length; ++i)
+            text[i] = ToAsciiUpper(text[i]);
+        break;
+    case CaseMode::Lower:
+        for (std::size_t i = 0; i < length; ++i)
+            text[i] = ToAsciiLower(text[i]);
+        break;
+    case CaseMode::Capitalized:
+        Capitalize(text, length);
+        break;
+    }
+}
+
+void AppendConverted(std::string_view text, CaseMode mode, std::string& out)
+{
+    const std::size_t at = out.size();
+    out.append(text.data(), text.size());
+    if (mode != CaseMode::Normal)
+        ConvertCase(&out[at], text.size(), mode);
+}
+
+Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, bool keepLineIfNoMatch)
+{
+    line = LineForOuter(range, line, mode, keepLineIfNoMatch);
+    const SubCommand::RangeFields& f = range.GetRange();
+    const std::int64_t n = static_cast<std::int64_t>(line.size());
+    if (n == 0 || f.first == 0 || f.first > n)
+        return {{}, true};
+
+    const std::int64_t first = f.first;
+    const std::int64_t second = f.second;
+    const std::int64_t d = f.firstFromStart ? first - 1 : n - first;
+    std::int64_t count = second;
+    if (f.secondIsEnd)
+        count = f.secondFromStart ? second - d : n - d - second + 1;
+    if (count > n - d)
+        count = n - d;
+    if (count <= 0)
+        return {{}, true};
+    return {line.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(count)), true};
+}
+
+Selection EvaluateSearch(std::string_view line, SubCommand& search, CaseMode mode, bool keepLineIfNoMatch)
+{
+    line = LineForOuter(search, line, mode, keepLineIfNoMatch);
+    const SubCommand::SearchFields& f = search.GetSearch();
+    const std::size_t match = FindOccurrence(line, f);
+    if (match == noMatch)
+        return {keepLineIfNoMatch ? line : std::string_view(), false};
+    if (f.takeAfter)
+        return {line.substr(match + f.pattern.size()), true};
+    return {line.substr(0, match), true};
+}
+
+std::string_view EvaluateInner(SubCommand& inner, std::string_view line, CaseMode mode, bool keepLineIfNoMatch)
+{
+    Selection selection;
+    switch (inner.GetKind()) {
+    case SubCommand::Range:
+        selection = EvaluateRange(line, inner, mode, keepLineIfNoMatch);
+        break;
+    case SubCommand::Search:
+        selection = EvaluateSearch(line, inner, mode, keepLineIfNoMatch);
+        break;
+    default:
+        return {};
+    }
+    if (!selection.convert || mode == CaseMode::Normal || selection.text.empty())
+        return selection.text;
+    std::string& buffer = inner.ResultBuffer();
+    buffer.assign(selection.text.data(), selection.text.size());
+    ConvertCase(&buffer[0], buffer.size(), mode);
+    return buffer;
+}

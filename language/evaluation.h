@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class SubCommand;
+
+// The case conversion that the case sub-commands switch while one line is transformed.
+enum class CaseMode : unsigned char {
+    Normal = 0,
+    Upper = 1,
+    Lower = 2,
+    Capitalized = 3,
+};
+
+// What a range or search sub-command selects: a view into the line it was
+// given (or into an inner sub-command's result buffer), and whether the case
+// mode still has to be applied to it. A search that kept the whole line for
+// want of a match is handed on unconverted.
+struct Selection {
+    std::string_view text;
+    bool convert = false;
+};
+
+// Converts `length` characters at `text` in place; ASCII letters only.
+void ConvertCase(char* text, std::size_t length, CaseMode mode);
+
+// Appends `text` to `out` and converts the appended part.
+void AppendConverted(std::string_view text, CaseMode mode, std::string& out);
+
+Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, bool keepLineIfNoMatch);
+Selection EvaluateSearch(std::string_view line, SubCommand& search, CaseMode mode, bool keepLineIfNoMatch);
+
+// The converted result of a Range or Search inner sub-command on `line`
+// (empty for any other kind). The view stays valid until `inner` is evaluated again.
+std::string_view EvaluateInner(SubCommand& inner, std::string_view line, CaseMode mode, bool keepLineIfNoMatch);

@@ -1,0 +1,165 @@
+#include "language/sub_command.h"
+
+#include "language/counter.h"
+#include "language/number_text.h"
+
+
+namespace {
+
+// "%d" of `value`, then zeros after any "-" up to `width` characters in all.
+void AppendNumber(std::int32_t value, std::uint32_t width, std::string& out)
+{
+    char digits[10];
+    char* const digitsEnd = digits + sizeof digits;
+    char* first = digitsEnd;
+    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                                        : static_cast<std::uint32_t>(value);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+
+    const std::size_t digitCount = static_cast<std::size_t>(digitsEnd - first);
+    const std::size_t length = digitCount + (value < 0 ? 1 : 0);
+    if (value < 0)
+        out.push_back('-');
+    if (width > length)
+        out.append(width - length, '0');
+    out.append(first, digitCount);
+}
+
+} // namespace
+
+SubCommand::BadCommand::BadCommand(unsigned kind)
+    : std::logic_error("sub-command operation called on kind " + std::to_string(kind)),
+      actualKind(kind)
+{
+}
+
+SubCommand::SubCommand(Kind k) : kind(k) {}
+
+SubCommand::~SubCommand() = default;
+
+void SubCommand::Expect(Kind wanted) const
+{
+    if (kind != wanted)
+        throw BadCommand(kind);
+}
+
+void SubCommand::SetText(std::string_view newText)
+{
+    Expect(Literal);
+    text.assign(newText.data(), newText.size());
+}
+
+void SubCommand::SetRange(bool firstFromStart, bool secondFromStart, bool secondIsEnd,
+                          std::uint32_t first, std::uint32_t second, std::unique_ptr<SubCommand> innerCommand)
+{
+    Expect(Range);
+    range = RangeFields{firstFromStart, secondFromStart, secondIsEnd, first, second};
+    inner = std::move(innerCommand);
+}
+
+void SubCommand::SetSearch(std::string_view pattern, bool takeAfter, std::uint32_t occurrence, bool forward,
+                           std::unique_ptr<SubCommand> innerCommand)
+{
+    Expect(Search);
+    search.takeAfter = takeAfter;
+    search.pattern.assign(pattern.data(), pattern.size());
+    search.occurrence = occurrence;
+    search.forward = forward;
+    inner = std::move(innerCommand);
+}
+
+bool SubCommand::SetCounter(std::string_view startText, std::int32_t step, std::uint32_t newWidth)
+{
+    Expect(CounterValue);
+    counter.reset();
+    if (startText.empty())
+        return false;
+    try {
+        std::int32_t startValue = 0;
+        if (ReadSigned32(startText, startValue))
+            counter = std::make_unique<Counter>(startValue, step);
+        else
+            counter = std::make_unique<Counter>(startText, step);
+    } catch (const Counter::BadFormat&) {
+        return false;
+    }
+    width = newWidth;
+    return true;
+}
+
+const std::string& SubCommand::GetText() const
+{
+    Expect(Literal);
+    return text;
+}
+
+const SubCommand::RangeFields& SubCommand::GetRange() const
+{
+    Expect(Range);
+    return range;
+}
+
+const SubCommand::SearchFields& SubCommand::GetSearch() const
+{
+    Expect(Search);
+    return search;
+}
+
+std::uint32_t SubCommand::GetWidth() const
+{
+    Expect(CounterValue);
+    return width;
+}
+
+const Counter* SubCommand::GetCounter() const
+{
+    Expect(CounterValue);
+    return counter.get();
+}
+
+SubCommand* SubCommand::Inner() const
+{
+    return kind == Range || kind == Search ? inner.get() : nullptr;
+}
+
+std::string SubCommand::CounterText() const
+{
+    std::string out;
+    AppendCounterText(out);
+    return out;
+}
+
+void SubCommand::AppendCounterText(std::string& out) const
+{
+    Expect(CounterValue);
+    if (!counter)
+        return;
+    if (counter->IsNumeric())
+        AppendNumber(counter->Current(), width, out);
+    else
+        counter->AppendLetterText(out);
+}
+
+void SubCommand::AdvanceCounter()
+{
+    Expect(CounterValue);
+    if (counter)
+        counter->Advance();
+}
+
+void SubCommand::ResetCounter()
+{
+    Expect(CounterValue);
+    if (counter)
+        counter->Reset();
+}
+
+void SubCommand::PlaceCounterAt(std::size_t row)
+{
+    Expect(CounterValue);
+    if (counter)
+        counter->PlaceAt(row);
+}
