@@ -1,0 +1,70 @@
+#include <new>
+#include <string>
+#include <vector>
+
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include "frame/my_frame.h"
+#include "language/command.h"
+#include "processing/byte_text_ui.h"
+#include "processing/frame_problem_reporter_ui.h"
+#include "processing/in_place_rewrite.h"
+#include "settings/my_file_config.h"
+
+bool MyFrame::BackUpFile(const wxString& path, const wxString& backupPath)
+{
+    FrameProblemReporter reporter(*this);
+    return ::BackUpFile(PathBytes(path), PathBytes(backupPath), reporter);
+}
+
+bool MyFrame::TransformFile(const wxString& path)
+{
+    FrameProblemReporter reporter(*this);
+    std::vector<std::string> kept;
+    const bool done = ::TransformFile(PathBytes(path), *command, config->KeepBackupFiles, reporter, kept);
+    for (const std::string& backup : kept)
+        backupFiles.Add(PathFromBytes(backup));
+    return done;
+}
+
+void MyFrame::DeleteKeptBackups()
+{
+    std::vector<std::string> backups;
+    backups.reserve(backupFiles.size());
+    for (const wxString& backup : backupFiles)
+        backups.push_back(PathBytes(backup));
+    FrameProblemReporter reporter(*this);
+    DeleteBackups(backups, reporter);
+    wxLog::FlushActive();
+}
+
+void MyFrame::OnStartProcessing(wxCommandEvent&)
+{
+    try {
+        const wxTextCtrl* commandLine = CommandLine();
+        if (!command->Parse(commandLine ? Utf8Bytes(commandLine->GetValue()) : std::string())) {
+            wxMessageBox("Syntax error. Unable to continue.", "Linewright", wxOK | wxICON_INFORMATION, this);
+            return;
+        }
+        const size_t total = files.size();
+        wxArrayString failed;
+        for (const wxString& path : wxArrayString(files)) {
+            if (!TransformFile(path))
+                failed.Add(path);
+        }
+        ReloadExample();
+        wxLog::FlushActive();
+        if (!failed.IsEmpty()) {
+            wxLogWarning("%s", kFailedFilesHeading);
+            for (const wxString& path : failed)
+                wxLogWarning("%s", path);
+            wxLog::FlushActive();
+        }
+        wxMessageBox(wxString::FromUTF8(ProcessingSummary(failed.size(), total)), "Linewright",
+                     wxOK | wxICON_INFORMATION, this);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryError();
+    }
+}

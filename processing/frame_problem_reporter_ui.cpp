@@ -1,0 +1,22 @@
+#include "processing/frame_problem_reporter_ui.h"
+
+#include <wx/log.h>
+
+#include "processing/byte_text_ui.h"
+
+wxString TextFromPathBytes(const std::string& bytes)
+{
+    const wxString text = PathFromBytes(bytes);
+    return text.empty() && !bytes.empty() ? DisplayText(bytes) : text;
+}
+
+void FrameProblemReporter::FileError(FileErrorKind kind, const std::string& fileName)
+{
+    frame.ReportFileError(
+        MyFrame::FileError(TextFromPathBytes(fileName), static_cast<MyFrame::FileError::Kind>(kind)));
+}
+
+void FrameProblemReporter::Warning(const std::string& text)
+{
+    wxLogWarning("%s", TextFromPathBytes(text));
+}

@@ -1,0 +1,198 @@
+#include <new>
+#include <string>
+#include <vector>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include "frame/file_dialogs.h"
+#include "frame/my_frame.h"
+#include "frame/start_screen_dialog.h"
+#include "processing/byte_text_ui.h"
+#include "processing/example_list_ui.h"
+#include "processing/file_list.h"
+#include "processing/frame_problem_reporter_ui.h"
+#include "processing/page_changes_ui.h"
+#include "settings/my_file_config.h"
+
+wxListView* MyFrame::CurrentList() const
+{
+    if (!fileNotebook)
+        return nullptr;
+    return dynamic_cast<wxListView*>(fileNotebook->GetCurrentPage());
+}
+
+wxTextCtrl* MyFrame::CommandLine() const
+{
+    return dynamic_cast<wxTextCtrl*>(FindWindow(XRCID("command_line")));
+}
+
+void MyFrame::CreatePages(int first)
+{
+    Freeze();
+    for (size_t i = static_cast<size_t>(first); i < files.size(); ++i) {
+        ExampleList* list = new ExampleList(fileNotebook);
+        {
+            PageEventsOff off(pageEventsEnabled);
+            fileNotebook->AddPage(list, wxFileName(files[i]).GetFullName(), false);
+        }
+        const wxWindow* current = fileNotebook->GetCurrentPage();
+        list->SetUpColumns(config->FirstColumnWidth, config->SecondColumnWidth,
+                           current ? current->GetClientSize().GetWidth() : 0);
+    }
+    Refresh();
+    if (mainPanel)
+        mainPanel->Refresh();
+    fileNotebook->Refresh();
+    Thaw();
+}
+
+// The page taking the removed one's place becomes current, or the new last
+// page; its example is loaded unless the caller handles page changes itself.
+void MyFrame::RemoveFileAt(int position)
+{
+    if (position < 0 || static_cast<size_t>(position) >= files.size())
+        return;
+    const bool wasCurrent = fileNotebook->GetSelection() == position;
+    const bool loadNext = pageEventsEnabled && command;
+    files.RemoveAt(static_cast<size_t>(position));
+    {
+        PageEventsOff off(pageEventsEnabled);
+        fileNotebook->DeletePage(static_cast<size_t>(position));
+        if (wasCurrent && !files.empty())
+            fileNotebook->ChangeSelection(std::min<size_t>(position, files.size() - 1));
+    }
+    if (wasCurrent && !files.empty() && loadNext)
+        ReloadExample();
+}
+
+bool MyFrame::ReadFileList(const wxString& listPath, wxArrayString& paths, bool askWhenNone)
+{
+    FrameProblemReporter reporter(*this);
+    std::vector<std::string> found;
+    const FileListStatus status = ReadFileListPaths(PathBytes(listPath), found, reporter);
+    if (status == FileListStatus::Empty)
+        wxMessageBox("The file is empty.", "Linewright", wxOK | wxICON_INFORMATION, this);
+    paths.Clear();
+    for (const std::string& path : found)
+        paths.Add(PathFromBytes(path));
+    if (!paths.IsEmpty())
+        return true;
+    return askWhenNone && AskForFiles(paths);
+}
+
+bool MyFrame::AskForFiles(wxArrayString& paths)
+{
+    wxMessageBox("There are no files opened.\nYou have to choose something from the next dialog.",
+                 "Linewright", wxOK | wxICON_EXCLAMATION, this);
+    StartScreenDialog startScreen(this);
+    if (startScreen.ShowModal() != wxID_OK)
+        return false;
+    if (startScreen.m_standard_files) {
+        paths = startScreen.m_files;
+        return true;
+    }
+    return ReadFileList(startScreen.m_file_list_path, paths, true);
+}
+
+void MyFrame::OnOpenFiles(wxCommandEvent&)
+{
+    OpenFilesToProcessDialog dialog(this);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxArrayString paths;
+    dialog.GetPaths(paths);
+    try {
+        OpenFiles(paths);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryError();
+    }
+}
+
+void MyFrame::OnOpenFileWithFileList(wxCommandEvent&)
+{
+    OpenFileWithFileListDialog dialog(this);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxString listPath = dialog.GetPath();
+    try {
+        OpenFileWithFileList(listPath);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryError();
+    }
+}
+
+void MyFrame::OnAddFiles(wxCommandEvent&)
+{
+    OpenFilesToProcessDialog dialog(this);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxArrayString paths;
+    dialog.GetPaths(paths);
+    try {
+        AddFiles(paths);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryError();
+    }
+}
+
+void MyFrame::OpenFiles(const wxArrayString& paths)
+{
+    files = paths;
+    Freeze();
+    {
+        PageEventsOff off(pageEventsEnabled);
+        fileNotebook->DeleteAllPages();
+    }
+    CreatePages(0);
+    Thaw();
+    ReloadExample();
+}
+
+void MyFrame::OpenFileWithFileList(const wxString& listPath)
+{
+    wxArrayString paths;
+    if (!ReadFileList(listPath, paths, false))
+        return;
+    OpenFiles(paths);
+}
+
+void MyFrame::AddFiles(const wxArrayString& paths)
+{
+    wxArrayString accepted;
+    for (const wxString& path : paths) {
+        if (files.Index(path, false) != wxNOT_FOUND)
+            wxLogWarning("%s", "The file \"" + path + "\"\nalready is in the selection");
+        else
+            accepted.Add(path);
+    }
+    wxLog::FlushActive();
+    const size_t before = files.size();
+    for (const wxString& path : accepted)
+        files.Add(path);
+    CreatePages(static_cast<int>(before));
+}
+
+void MyFrame::OnCloseFile(wxCommandEvent&)
+{
+    RemoveFileAt(fileNotebook->GetSelection());
+    if (!files.IsEmpty())
+        return;
+    wxArrayString chosen;
+    if (!AskForFiles(chosen)) {
+        Close(true);
+        return;
+    }
+    files = chosen;
+    {
+        PageEventsOff off(pageEventsEnabled);
+        CreatePages(0);
+        SelectPageAfterFirst(*fileNotebook);
+    }
+    ReloadExample();
+}

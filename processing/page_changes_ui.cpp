@@ -1,0 +1,9 @@
+#include "processing/page_changes_ui.h"
+
+#include <wx/notebook.h>
+
+void SelectPageAfterFirst(wxNotebook& notebook)
+{
+    if (notebook.GetPageCount() > 1)
+        notebook.SetSelection(1);
+}
