@@ -16,10 +16,12 @@ bool BackUpFile(const std::string& path, const std::string& backupPath, ProblemR
 
 // Rewrites one file in place through `command` (counters reset first): moves it
 // aside to its backup, writes every transformed line followed by "\n" under the
-// old name with the old permission bits, flushes file and directory to disk,
-// then deletes the backup or, with `keepBackup`, appends its path to
-// `keptBackups`. A path that is a symbolic link rewrites the file it points to.
-// On any failure the old bytes stay in place or in the backup; false then.
+// old name with the old permission bits, then deletes the backup (after
+// flushing the new file and its directory to disk) or, with `keepBackup`,
+// appends its path to `keptBackups`. A path that is a symbolic link rewrites
+// the file it points to, beside that file; anything but a regular file is
+// refused untouched. On any failure the old bytes stay in place or in the
+// backup; false then.
 bool TransformFile(const std::string& path, Command& command, bool keepBackup,
                    ProblemReporter& reporter, std::vector<std::string>& keptBackups);
 

@@ -1,0 +1,79 @@
+#include "cli/filter_mode.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "language/command.h"
+#include "processing/file_descriptor.h"
+#include "processing/file_error.h"
+#include "processing/line_reader.h"
+#include "processing/line_stream_transform.h"
+#include "processing/output_buffer.h"
+
+namespace {
+
+enum class InputResult { Done, Unreadable, OutputFailed };
+
+InputResult TransformInput(int fd, Command& command, OutputBuffer& output)
+{
+    command.ResetCounters();
+    LineReader reader(fd);
+    switch (TransformLineStream(reader, command, output)) {
+    case StreamOutcome::Done:
+        return InputResult::Done;
+    case StreamOutcome::ReadFailed:
+        return InputResult::Unreadable;
+    case StreamOutcome::WriteFailed:
+        break;
+    }
+    return InputResult::OutputFailed;
+}
+
+InputResult TransformFileNamed(const std::string& name, Command& command, OutputBuffer& output)
+{
+    FileDescriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen())
+        return InputResult::Unreadable;
+    posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return TransformInput(file.Get(), command, output);
+}
+
+int ReportOutputFailure()
+{
+    const std::string text = std::string("lnw: error when writing to standard output: ") +
+                             std::strerror(errno) + "\n";
+    (void)!write(STDERR_FILENO, text.data(), text.size());
+    return 1;
+}
+
+}  // namespace
+
+int RunFilter(Command& command, const std::vector<std::string>& files, ProblemReporter& reporter)
+{
+    OutputBuffer output(STDOUT_FILENO);
+    if (files.empty()) {
+        InputResult result = TransformInput(STDIN_FILENO, command, output);
+        if (result == InputResult::OutputFailed || !output.Flush())
+            return ReportOutputFailure();
+        if (result == InputResult::Unreadable) {
+            reporter.FileError(FileErrorKind::OpenFailed, "standard input");
+            return 1;
+        }
+        return 0;
+    }
+
+    int status = 0;
+    for (const std::string& name : files) {
+        InputResult result = TransformFileNamed(name, command, output);
+        if (result == InputResult::OutputFailed)
+            return ReportOutputFailure();
+        if (result == InputResult::Unreadable) {
+            reporter.FileError(FileErrorKind::OpenFailed, name);
+            status = 1;
+        }
+    }
+    return output.Flush() ? status : ReportOutputFailure();
+}

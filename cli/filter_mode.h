@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Command;
+class ProblemReporter;
+
+// Writes every line of each file in turn (standard input when there is none),
+// transformed by `command`, to standard output; counters start afresh in each
+// file. An unreadable file is reported and skipped. Returns the exit status:
+// 0, or 1 when some file could not be read or the output not written.
+int RunFilter(Command& command, const std::vector<std::string>& files, ProblemReporter& reporter);

@@ -1,0 +1,57 @@
+// lnw: the command-line face of Linewright. It filters text like the classic
+// tools, or rewrites files in place exactly as the program's Start processing.
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "cli/filter_mode.h"
+#include "cli/in_place_mode.h"
+#include "cli/options.h"
+#include "cli/stderr_reporter.h"
+#include "language/command.h"
+
+namespace {
+
+int RunCommand(const Options& options)
+{
+    Command command;
+    if (!command.Parse(options.command)) {
+        std::fputs("Syntax error. Unable to continue.\n", stderr);
+        return 2;
+    }
+    command.SetKeepLineIfNoMatch(options.keepLines);
+    StderrReporter reporter;
+    if (options.mode == Options::Mode::InPlace)
+        return RunInPlace(command, options, reporter);
+    return RunFilter(command, options.files, reporter);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string error;
+    if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "lnw: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    switch (options.mode) {
+    case Options::Mode::Help:
+        std::fputs(kHelp, stdout);
+        return 0;
+    case Options::Mode::Version:
+        std::fputs(kVersion, stdout);
+        return 0;
+    default:
+        break;
+    }
+    try {
+        return RunCommand(options);
+    } catch (const std::bad_alloc&) {
+        std::fputs("Memory allocation error. Memory is probably full.\n", stderr);
+        return 1;
+    }
+}

@@ -1,0 +1,121 @@
+#include "cli/options.h"
+
+const char* const kUsage =
+    "Usage: lnw [--no-keep-lines] COMMAND [FILE...]\n"
+    "       lnw -i [--no-keep-lines] [--delete-backups] COMMAND FILE...\n"
+    "       lnw -i [--no-keep-lines] [--delete-backups] --list LISTFILE COMMAND\n"
+    "Try 'lnw --help' for more information.\n";
+
+const char* const kHelp =
+    "Usage: lnw [--no-keep-lines] COMMAND [FILE...]\n"
+    "       lnw -i [--no-keep-lines] [--delete-backups] COMMAND FILE...\n"
+    "       lnw -i [--no-keep-lines] [--delete-backups] --list LISTFILE COMMAND\n"
+    "\n"
+    "Rewrites text line by line through a Linewright COMMAND, such as\n"
+    "'Line [C]: [T]' or '[B;=]'.\n"
+    "\n"
+    "Without -i, reads each FILE in order (standard input when there is none) and\n"
+    "writes every transformed line to standard output. Counters start afresh in\n"
+    "each file.\n"
+    "\n"
+    "  -i, --in-place     rewrite each FILE in place; the old content is first moved\n"
+    "                     to FILE.bak, which is kept unless --delete-backups is given\n"
+    "  --list LISTFILE    with -i: rewrite the files named in LISTFILE, one per line;\n"
+    "                     relative names are taken from the list's directory\n"
+    "  --delete-backups   with -i: delete each backup once its file is rewritten\n"
+    "  --no-keep-lines    a search that finds nothing gives empty text instead of\n"
+    "                     the whole line\n"
+    "  --                 ends the options (for a COMMAND starting with '-')\n"
+    "  -h, --help         show this help\n"
+    "  --version          show the version\n"
+    "\n"
+    "Exit status: 0 when all went well, 1 when a file could not be read or\n"
+    "rewritten, 2 on a syntax error in COMMAND or a usage error.\n";
+
+const char* const kVersion = "lnw 0.01\n";
+
+namespace {
+
+const char* const kListOption = "--list";
+
+// Reads the options in front of the command; false on an unknown option.
+bool ReadFlags(const std::vector<std::string>& arguments, std::size_t& next, Options& options,
+               std::string& error)
+{
+    for (; next < arguments.size(); ++next) {
+        const std::string& argument = arguments[next];
+        if (argument == "--") {
+            ++next;
+            return true;
+        }
+        if (argument.size() < 2 || argument[0] != '-')
+            return true;
+        if (argument == "-h" || argument == "--help") {
+            options.mode = Options::Mode::Help;
+        } else if (argument == "--version") {
+            if (options.mode != Options::Mode::Help)
+                options.mode = Options::Mode::Version;
+        } else if (argument == "-i" || argument == "--in-place") {
+            if (options.mode == Options::Mode::Filter)
+                options.mode = Options::Mode::InPlace;
+        } else if (argument == "--no-keep-lines") {
+            options.keepLines = false;
+        } else if (argument == "--delete-backups") {
+            options.deleteBackups = true;
+        } else if (argument == kListOption) {
+            if (++next == arguments.size() || arguments[next].empty()) {
+                error = "option --list needs a file name";
+                return false;
+            }
+            options.listFile = arguments[next];
+        } else if (argument.compare(0, 7, "--list=") == 0 && argument.size() > 7) {
+            options.listFile = argument.substr(7);
+        } else {
+            error = "unknown option " + argument;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckCombination(const Options& options, bool inPlaceAsked, std::string& error)
+{
+    if (!inPlaceAsked && options.deleteBackups) {
+        error = "--delete-backups works only with -i";
+        return false;
+    }
+    if (!inPlaceAsked && !options.listFile.empty()) {
+        error = "--list works only with -i";
+        return false;
+    }
+    if (!inPlaceAsked)
+        return true;
+    if (!options.listFile.empty() && !options.files.empty()) {
+        error = "with --list, give no FILE";
+        return false;
+    }
+    if (options.listFile.empty() && options.files.empty()) {
+        error = "-i needs at least one FILE";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error)
+{
+    options = Options();
+    std::size_t next = 0;
+    if (!ReadFlags(arguments, next, options, error))
+        return false;
+    if (options.mode == Options::Mode::Help || options.mode == Options::Mode::Version)
+        return true;
+    if (next == arguments.size()) {
+        error = "no COMMAND given";
+        return false;
+    }
+    options.command = arguments[next++];
+    options.files.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
+    return CheckCombination(options, options.mode == Options::Mode::InPlace, error);
+}

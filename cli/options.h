@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the command line of lnw asks for.
+struct Options {
+    enum class Mode { Filter, InPlace, Help, Version };
+
+    Mode mode = Mode::Filter;
+    bool keepLines = true;
+    bool deleteBackups = false;
+    std::string listFile;  // -i --list LISTFILE; empty otherwise
+    std::string command;
+    std::vector<std::string> files;
+};
+
+// Reads the arguments (without the program name). Options come before the
+// command; "--" ends them, so that a command may start with "-". False with
+// `error` set on a usage error.
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
+
+extern const char* const kUsage;
+extern const char* const kHelp;
+extern const char* const kVersion;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "processing/file_error.h"
+
+// Prints each problem of the file work on standard error, one per line.
+class StderrReporter : public ProblemReporter {
+public:
+    void FileError(FileErrorKind kind, const std::string& fileName) override
+    {
+        Warning(FileErrorText(kind, fileName));
+        ++fileErrors;
+    }
+    void Warning(const std::string& text) override
+    {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
+    // How many file errors were reported so far.
+    std::size_t FileErrors() const { return fileErrors; }
+
+private:
+    std::size_t fileErrors = 0;
+};

@@ -1,0 +1,103 @@
+#include "processing/line_reader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+LineReader::LineReader(int fd, ReadFunction read, std::size_t blockSize)
+    : fd(fd), read(read), buffer(new char[blockSize]), capacity(blockSize)
+{
+}
+
+ssize_t LineReader::ReadRetrying(int fd, char* buffer, std::size_t size)
+{
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, size);
+        if (count >= 0 || errno != EINTR)
+            return count;
+    }
+}
+
+std::size_t LineReader::Find(Finder& finder) const
+{
+    if (finder.found != kNone && finder.found >= begin)
+        return finder.found;
+    std::size_t from = std::max(begin, finder.scannedTo);
+    const void* hit = from < end ? std::memchr(buffer.get() + from, finder.byte, end - from) : nullptr;
+    if (hit) {
+        finder.found = static_cast<std::size_t>(static_cast<const char*>(hit) - buffer.get());
+        finder.scannedTo = finder.found + 1;
+    } else {
+        finder.found = kNone;
+        finder.scannedTo = end;
+    }
+    return finder.found;
+}
+
+bool LineReader::Next(std::string_view& line)
+{
+    for (;;) {
+        const std::size_t lfAt = Find(lf);
+        const std::size_t crAt = Find(cr);
+        const std::size_t stop = std::min(lfAt, crAt);
+        if (stop != kNone) {
+            std::size_t after = stop + 1;
+            if (stop == crAt) {
+                // Whether LF follows is known only once the next block is in.
+                if (after == end && !atEnd) {
+                    if (!Refill())
+                        return false;
+                    continue;
+                }
+                if (after < end && buffer[after] == '\n')
+                    ++after;
+            }
+            line = std::string_view(buffer.get() + begin, stop - begin);
+            begin = after;
+            return true;
+        }
+        if (atEnd) {
+            if (begin == end)
+                return false;
+            line = std::string_view(buffer.get() + begin, end - begin);
+            begin = end;
+            return true;
+        }
+        if (!Refill())
+            return false;
+    }
+}
+
+// Moves the unfinished line to the front, grows the buffer only when that
+// line fills it, and reads what follows.
+bool LineReader::Refill()
+{
+    if (begin > 0) {
+        std::memmove(buffer.get(), buffer.get() + begin, end - begin);
+        for (Finder* finder : {&lf, &cr}) {
+            if (finder->found != kNone)
+                finder->found = finder->found >= begin ? finder->found - begin : kNone;
+            finder->scannedTo = std::max(finder->scannedTo, begin) - begin;
+        }
+        end -= begin;
+        begin = 0;
+    }
+    if (end == capacity) {
+        std::unique_ptr<char[]> larger(new char[capacity * 2]);
+        std::memcpy(larger.get(), buffer.get(), end);
+        buffer = std::move(larger);
+        capacity *= 2;
+    }
+    ssize_t count = read(fd, buffer.get() + end, capacity - end);
+    if (count < 0) {
+        failed = true;
+        atEnd = true;
+        return false;
+    }
+    if (count == 0)
+        atEnd = true;
+    end += static_cast<std::size_t>(count);
+    return true;
+}

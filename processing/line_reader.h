@@ -1,0 +1,52 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+// Reads lines from a file descriptor in large blocks with bounded memory.
+// A line ends at LF, CR LF or a lone CR (also when the CR ends one block and
+// the LF starts the next); a last line without terminator is a line; empty
+// input has no line. Bytes are kept as they are, NUL included. Only a line
+// longer than the block makes the buffer grow.
+class LineReader {
+public:
+    using ReadFunction = ssize_t (*)(int fd, char* buffer, std::size_t size);
+    static constexpr std::size_t kDefaultBlockSize = std::size_t(1) << 20;
+
+    explicit LineReader(int fd, ReadFunction read = ReadRetrying,
+                        std::size_t blockSize = kDefaultBlockSize);
+
+    // Points `line` at the next line, valid until the next call; false at the
+    // end of the input or after a read error.
+    bool Next(std::string_view& line);
+    bool Failed() const { return failed; }
+
+    static ssize_t ReadRetrying(int fd, char* buffer, std::size_t size);
+
+private:
+    // Where the next occurrence of one byte lies, so that each byte of the
+    // buffer is scanned for it only once.
+    struct Finder {
+        char byte;
+        std::size_t found;
+        std::size_t scannedTo;
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    std::size_t Find(Finder& finder) const;
+    bool Refill();
+
+    int fd;
+    ReadFunction read;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool atEnd = false;
+    bool failed = false;
+    Finder lf{'\n', kNone, 0};
+    Finder cr{'\r', kNone, 0};
+};

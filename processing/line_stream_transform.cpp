@@ -1,0 +1,21 @@
+#include "processing/line_stream_transform.h"
+
+#include <string>
+#include <string_view>
+
+#include "language/command.h"
+#include "processing/line_reader.h"
+#include "processing/output_buffer.h"
+
+StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output)
+{
+    std::string transformed;  // reused, so steady state allocates nothing
+    std::string_view line;
+    while (reader.Next(line)) {
+        command.Transform(line, transformed);
+        output.AppendLine(transformed);
+        if (output.Failed())
+            return StreamOutcome::WriteFailed;
+    }
+    return reader.Failed() ? StreamOutcome::ReadFailed : StreamOutcome::Done;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class Command;
+class LineReader;
+class OutputBuffer;
+
+enum class StreamOutcome { Done, ReadFailed, WriteFailed };
+
+// Passes every line of `reader` through `command` into `output`, each
+// transformed line followed by "\n"; stops at the first read or write
+// failure. Leaves the last block in `output` unflushed.
+StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output);
