@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs the command-language fuzzer for a while on a corpus kept in build-fuzz/corpus.
+# Usage: scripts/run-fuzzer.sh [seconds]   (default 60; build first with `make fuzz`)
+set -euo pipefail
+
+seconds=${1:-60}
+root=$(cd "$(dirname "$0")/.." && pwd)
+fuzzer="$root/build-fuzz/parse_transform_fuzzer"
+corpus="$root/build-fuzz/corpus"
+
+if [[ ! -x "$fuzzer" ]]; then
+  echo "No fuzzer at $fuzzer; build it with: make fuzz" >&2
+  exit 1
+fi
+
+# Seed inputs: a row byte, a command text, then lines, separated by newlines.
+seed() {
+  local name=$1; shift
+  [[ -e "$corpus/$name" ]] || printf '%b' "$*" > "$corpus/$name"
+}
+mkdir -p "$corpus"
+seed whole '\x03[T]\nabcdefgh\n\nxyz'
+seed ranges '\x05[T3,2][T-3-][T3--2][T-5-6][T6,10]\nabcdefgh\nab'
+seed searches '\x01[A;=;2;e][B;=][A;aa;2][A;a[;]b]\nkey=value=x\naaaa\n'
+seed inner '\x02[T[A[B;=;1;e];=]1-3][U][A[T];E]\nkey=value=x\nk=v'
+seed counters '\x07[C][C10-2:4][Cx+2][CzZ][C-3:3]\n\n\n\n'
+seed cases '\x00[F][B[A;,];,][n] [U][B;,][n], [A;,;1;e][L][[][]][;]\nsmith,john,1975\no'"'"'neil'
+seed wrap '\xff[C2147483646+1][CAA+700]\na\nb\nc'
+seed bytes '\x04[U][A;\xff]\xe9\nA\x00b\xffc\x80'
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"$fuzzer" "$corpus" -max_total_time="$seconds" -print_final_stats=1 -max_len=512 2>&1 | tee "$log" | grep -E '^#[0-9]+.*(pulse|NEW|DONE)' | tail -n 3 || true
+echo "--- final statistics"
+grep -E '^(stat::|#[0-9]+ +DONE|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' "$log" || true
+# A crash leaves the fuzzer's exit status non-zero and a crash-* file behind.
+! grep -q -E '==[0-9]+==ERROR|Test unit written' "$log"
