@@ -1,0 +1,54 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "processing/file_error.h"
+#include "processing/in_place_rewrite.h"
+
+namespace {
+
+TEST(FileErrorText, WordsEachKind)
+{
+    const struct {
+        FileErrorKind kind;
+        const char* text;
+    } rows[] = {
+        {FileErrorKind::OpenFailed, "Can't open file /d/a%s.txt."},
+        {FileErrorKind::BackupExists,
+         "The file /d/a%s.txt already exists.\nThis program uses the same name, so please rename or move "
+         "your file,\nso the program can continue."},
+        {FileErrorKind::SourceMissing, "The source file /d/a%s.txt does not exist."},
+        {FileErrorKind::CreateFailed, "Can't create file /d/a%s.txt."},
+        {FileErrorKind::WriteFailed, "Error when writing to file /d/a%s.txt."},
+        {FileErrorKind::DeleteFailed, "Can't delete file /d/a%s.txt."},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FileErrorText(row.kind, "/d/a%s.txt"), row.text) << static_cast<int>(row.kind);
+}
+
+TEST(FileErrorText, KindsKeepTheirNumbers)
+{
+    EXPECT_EQ(static_cast<int>(FileErrorKind::OpenFailed), 0);
+    EXPECT_EQ(static_cast<int>(FileErrorKind::DeleteFailed), 5);
+}
+
+TEST(RenameErrorText, QuotesBothPaths)
+{
+    EXPECT_EQ(RenameErrorText("/d/f.txt", "/d/f.txt.bak"),
+              "Unidentified error when renaming\n\"/d/f.txt\" to\n\"/d/f.txt.bak\".");
+}
+
+TEST(ProcessingSummary, CountsTheFailedFiles)
+{
+    EXPECT_EQ(ProcessingSummary(0, 3), "Operation complete.");
+    EXPECT_EQ(ProcessingSummary(2, 5), "2 of 5 files couldn't be transformated.\nOperation complete.");
+    EXPECT_STREQ(kFailedFilesHeading, "These files couldn't be processed:");
+}
+
+TEST(BackupPathFor, AppendsBakToTheWholeName)
+{
+    EXPECT_EQ(BackupPathFor("/d/notes.txt"), "/d/notes.txt.bak");
+    EXPECT_EQ(BackupPathFor("rel/x"), "rel/x.bak");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "processing/file_descriptor.h"
+#include "processing/line_reader.h"
+#include "processing/scratch_folder.h"
+#include "processing/text_lines.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct SplitCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+const SplitCase kSplitCases[] = {
+    {""s, {}},
+    {"a"s, {"a"}},
+    {"a\n"s, {"a"}},
+    {"\n"s, {""}},
+    {"\r"s, {""}},
+    {"\r\n"s, {""}},
+    {"\n\n"s, {"", ""}},
+    {"a\r\nb"s, {"a", "b"}},
+    {"a\rb\r"s, {"a", "b"}},
+    {"a\r\r\nb\n"s, {"a", "", "b"}},
+    {"a\n\rb"s, {"a", "", "b"}},
+    {"x\0y\nz\0"s, {"x\0y"s, "z\0"s}},
+    {"one\r\ntwo\rthree\nfour"s, {"one", "two", "three", "four"}},
+    {"long line without end "s + std::string(40, 'q'), {"long line without end "s + std::string(40, 'q')}},
+};
+
+std::vector<std::string> LinesOf(const TextLines& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < text.Count(); ++i)
+        lines.emplace_back(text.Line(i));
+    return lines;
+}
+
+std::vector<std::string> ReadAllLines(const std::string& path, std::size_t blockSize, bool& failed)
+{
+    FileDescriptor file(open(path.c_str(), O_RDONLY));
+    LineReader reader(file.Get(), LineReader::ReadRetrying, blockSize);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.Next(line))
+        lines.emplace_back(line);
+    failed = reader.Failed();
+    return lines;
+}
+
+TEST(TextLines, SplitsAtEveryKindOfLineEnd)
+{
+    for (std::size_t row = 0; row < std::size(kSplitCases); ++row) {
+        TextLines text;
+        text.Assign(kSplitCases[row].bytes);
+        EXPECT_EQ(LinesOf(text), kSplitCases[row].lines) << "row " << row;
+        EXPECT_EQ(text.Empty(), kSplitCases[row].lines.empty()) << "row " << row;
+    }
+}
+
+TEST(TextLines, LoadsAFileByteForByteAndRefusesWhatCannotBeRead)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "f", "a\r\nb\0c\rd"s);
+    TextLines text;
+    ASSERT_TRUE(text.Load(folder / "f"));
+    EXPECT_EQ(LinesOf(text), (std::vector<std::string>{"a", "b\0c"s, "d"}));
+
+    EXPECT_FALSE(text.Load(folder / "missing"));
+    EXPECT_TRUE(text.Empty());
+    EXPECT_FALSE(text.Load(folder.Path()));  // a directory
+    EXPECT_TRUE(text.Empty());
+}
+
+TEST(TextLines, TruncateKeepsTheFirstLines)
+{
+    TextLines text;
+    text.Assign("1\n2\r\n3\n4");
+    text.Truncate(2);
+    EXPECT_EQ(LinesOf(text), (std::vector<std::string>{"1", "2"}));
+    text.Truncate(5);
+    EXPECT_EQ(text.Count(), 2u);
+    text.Truncate(0);
+    EXPECT_TRUE(text.Empty());
+}
+
+// Tiny blocks put every line end, CR LF pairs included, across block boundaries.
+TEST(LineReader, SplitsLikeTextLinesWhateverTheBlockSize)
+{
+    ScratchFolder folder;
+    for (std::size_t row = 0; row < std::size(kSplitCases); ++row) {
+        WriteBytes(folder / "f", kSplitCases[row].bytes);
+        for (std::size_t blockSize : {1, 2, 3, 5, 64, 1 << 20}) {
+            bool failed = true;
+            EXPECT_EQ(ReadAllLines(folder / "f", blockSize, failed), kSplitCases[row].lines)
+                << "row " << row << ", block size " << blockSize;
+            EXPECT_FALSE(failed);
+        }
+    }
+}
+
+TEST(LineReader, ReportsAReadError)
+{
+    ScratchFolder folder;
+    bool failed = false;
+    EXPECT_TRUE(ReadAllLines(folder.Path(), 16, failed).empty());  // read(2) of a directory fails
+    EXPECT_TRUE(failed);
+}
+
+}  // namespace

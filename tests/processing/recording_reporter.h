@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "processing/file_error.h"
+
+// Keeps the text of every reported problem, in order.
+class RecordingReporter : public ProblemReporter {
+public:
+    void FileError(FileErrorKind kind, const std::string& fileName) override
+    {
+        texts.push_back(FileErrorText(kind, fileName));
+    }
+    void Warning(const std::string& text) override { texts.push_back(text); }
+
+    std::vector<std::string> texts;
+};
