@@ -10,18 +10,20 @@ const char* const programName = "Linewright";
 const char* const programVersion = "0.01";
 const char* const defaultCommand = "[T]";
 
-// The per-user file follows the XDG layout ($XDG_CONFIG_HOME/<name>.conf).
-// wxStandardPaths holds the layout for the whole process, so it is switched
-// only while the file name is worked out.
+// The per-user file follows the XDG layout: $XDG_CONFIG_HOME/<name>.conf,
+// normally ~/.config/lnwright.conf. The layout is a process-wide setting of
+// wxStandardPaths; it is set for the whole program, so that everybody asking
+// wx for the file's name (wxFileConfig::GetLocalFileName) gets this one.
+void UseXdgLayout()
+{
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+}
+
 wxFileConfig* OpenUserConfig(const wxString& appName)
 {
-    wxStandardPaths& paths = wxStandardPaths::Get();
-    const wxStandardPaths::FileLayout previousLayout = paths.GetFileLayout();
-    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    wxFileConfig* config = new wxFileConfig(appName, wxEmptyString, wxEmptyString, wxEmptyString,
-                                            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-    paths.SetFileLayout(previousLayout);
-    return config;
+    UseXdgLayout();
+    return new wxFileConfig(appName, wxEmptyString, wxEmptyString, wxEmptyString,
+                            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
 }
 
 template <typename Value>
@@ -58,12 +60,8 @@ MyFileConfig::~MyFileConfig()
 
 wxString MyFileConfig::LocalFilePath(const wxString& appName)
 {
-    wxStandardPaths& paths = wxStandardPaths::Get();
-    const wxStandardPaths::FileLayout previousLayout = paths.GetFileLayout();
-    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    const wxString path = wxFileConfig::GetLocalFileName(appName);
-    paths.SetFileLayout(previousLayout);
-    return path;
+    UseXdgLayout();
+    return wxFileConfig::GetLocalFileName(appName);
 }
 
 void MyFileConfig::GetMainGeometry(wxSize& size, wxPoint& position, bool& maximized) const
