@@ -1,0 +1,121 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/run_lnw.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(LnwFilter, TransformsStandardInputLineByLine)
+{
+    const struct {
+        std::string input;
+        std::string output;
+    } rows[] = {
+        {"", ""},
+        {"a=1\nbb=2\n", "1 a\n2 bb\n"},
+        {"a=1\r\nb=2", "1 a\n2 b\n"},
+        {"a=1\rb=2\r\rc", "1 a\n2 b\n3 \n4 c\n"},
+        {"x\0y=z\0\n"s, "1 x\0y\n"s},
+    };
+    for (const auto& row : rows) {
+        const LnwRun run = RunLnw({"[C] [B;=]"}, row.input);
+        EXPECT_EQ(run.status, 0) << row.input;
+        EXPECT_EQ(run.out, row.output) << row.input;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(LnwFilter, ReadsFilesInOrderWithCountersRestartingInEach)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "a", "x\ny\n");
+    WriteBytes(folder / "b", "z");
+    const LnwRun run = RunLnw({"[C]:[T]", folder / "a", folder / "b", folder / "a"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "1:x\n2:y\n1:z\n1:x\n2:y\n");
+}
+
+TEST(LnwFilter, GoesOnAfterAnUnreadableFileAndFailsAtTheEnd)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "b", "b\n");
+    const LnwRun run = RunLnw({"[T]", folder / "missing", folder.Path(), folder / "b"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "b\n");
+    EXPECT_EQ(run.err, "Can't open file " + folder / "missing" + ".\nCan't open file " + folder.Path() + ".\n");
+}
+
+TEST(LnwFilter, ASyntaxErrorWritesNothing)
+{
+    const LnwRun run = RunLnw({"[T3,"}, "line\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Syntax error. Unable to continue.\n");
+}
+
+TEST(LnwFilter, NoKeepLinesEmptiesLinesWhereASearchFindsNothing)
+{
+    EXPECT_EQ(RunLnw({"[B;=]"}, "a=b\nnone\n").out, "a\nnone\n");
+    EXPECT_EQ(RunLnw({"--no-keep-lines", "[B;=]"}, "a=b\nnone\n").out, "a\n\n");
+}
+
+// Lines far longer than a read block, and CR LF pairs split across blocks.
+TEST(LnwFilter, StreamsLargeInputUnchanged)
+{
+    std::string input, expected;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string line = std::string(static_cast<std::size_t>(i % 97), 'a' + i % 26) + std::to_string(i);
+        input += line + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
+        expected += line + "\n";
+    }
+    const std::string huge(3u << 20, 'h');
+    input += huge + "\r\n" + "end";
+    expected += huge + "\nend\n";
+    const LnwRun run = RunLnw({"[T]"}, input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out == expected) << "output of " << run.out.size() << " bytes differs";
+}
+
+TEST(LnwOptions, RefusesWrongUsage)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {},
+        {"--bogus", "[T]"},
+        {"--no-keep-lines"},
+        {"--delete-backups", "[T]"},
+        {"--list", "l", "[T]"},
+        {"-i", "[T]"},
+        {"-i", "--list"},
+        {"-i", "--list", "l", "[T]", "f"},
+    };
+    for (const auto& arguments : rows) {
+        const LnwRun run = RunLnw(arguments, "x\n");
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("lnw: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("Usage: lnw"), std::string::npos) << run.err;
+    }
+}
+
+TEST(LnwOptions, TellsVersionAndHelp)
+{
+    const LnwRun version = RunLnw({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "lnw 0.01\n");
+    const LnwRun help = RunLnw({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--no-keep-lines"), std::string::npos);
+}
+
+TEST(LnwOptions, DoubleDashLetsACommandStartWithADash)
+{
+    const LnwRun run = RunLnw({"--", "-[T]-"}, "x\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "-x-\n");
+}
+
+}  // namespace

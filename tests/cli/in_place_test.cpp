@@ -1,0 +1,108 @@
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/run_lnw.h"
+
+namespace {
+
+const std::string kBackupTaken =
+    " already exists.\nThis program uses the same name, so please rename or move your file,\n"
+    "so the program can continue.\n";
+
+TEST(LnwInPlace, RewritesFilesAndKeepsTheirBackups)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "a", "x\r\ny");
+    WriteBytes(folder / "b", "");
+    const LnwRun run = RunLnw({"-i", "[C]<[T]>", folder / "a", folder / "b"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Operation complete.\n");
+    EXPECT_EQ(ReadBytes(folder / "a"), "1<x>\n2<y>\n");
+    EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\r\ny");
+    EXPECT_EQ(ReadBytes(folder / "b"), "");
+    EXPECT_TRUE(Exists(folder / "b.bak"));
+
+    const LnwRun again = RunLnw({"-i", "[U][T]", folder / "a"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err, "The file " + folder / "a.bak" + kBackupTaken + "These files couldn't be processed:\n" +
+                             folder / "a" + "\n1 of 1 files couldn't be transformated.\nOperation complete.\n");
+    EXPECT_EQ(ReadBytes(folder / "a"), "1<x>\n2<y>\n");
+    EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\r\ny");
+}
+
+TEST(LnwInPlace, DeleteBackupsLeavesNone)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "a", "k=v\n");
+    const LnwRun run = RunLnw({"-i", "--no-keep-lines", "--delete-backups", "[A;=]|[B;:]", folder / "a"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadBytes(folder / "a"), "v|\n");
+    EXPECT_FALSE(Exists(folder / "a.bak"));
+}
+
+TEST(LnwInPlace, TwoOfFiveFailing)
+{
+    ScratchFolder folder;
+    std::vector<std::string> arguments = {"-i", "[T]!"};
+    for (const char* name : {"1", "2", "3", "4", "5"}) {
+        arguments.push_back(folder / name);
+        WriteBytes(folder / name, name);
+    }
+    WriteBytes(folder / "2.bak", "taken");
+    arguments[5] = folder / "gone";
+
+    const LnwRun run = RunLnw(arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "The file " + folder / "2.bak" + kBackupTaken + "The source file " + folder / "gone" +
+                           " does not exist.\nThese files couldn't be processed:\n" + folder / "2" + "\n" +
+                           folder / "gone" + "\n2 of 5 files couldn't be transformated.\nOperation complete.\n");
+    for (const char* name : {"1", "3", "5"})
+        EXPECT_EQ(ReadBytes(folder / name), std::string(name) + "!\n");
+    EXPECT_EQ(ReadBytes(folder / "2"), "2");
+}
+
+TEST(LnwInPlace, ASyntaxErrorTouchesNothing)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "a", "x\n");
+    const LnwRun run = RunLnw({"-i", "[X]", folder / "a"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Syntax error. Unable to continue.\n");
+    EXPECT_EQ(ReadBytes(folder / "a"), "x\n");
+    EXPECT_FALSE(Exists(folder / "a.bak"));
+}
+
+TEST(LnwInPlace, RewritesTheFilesOfAList)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(mkdir((folder / "d").c_str(), 0700), 0);
+    WriteBytes(folder / "d/a", "a\n");
+    WriteBytes(folder / "b", "b\n");
+    WriteBytes(folder / "d/list", "a\r\n\r\n../b\rnone\n");
+    // A relative list path works from any working directory.
+    const LnwRun run = RunLnw({"-i", "--delete-backups", "--list", "d/list", "<[T]>"}, "", folder.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "The source file none does not exist.\nOperation complete.\n");
+    EXPECT_EQ(ReadBytes(folder / "d/a"), "<a>\n");
+    EXPECT_EQ(ReadBytes(folder / "b"), "<b>\n");
+}
+
+TEST(LnwInPlace, AnEmptyOrUnreadableListDoesNothing)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "empty", "");
+    const LnwRun empty = RunLnw({"-i", "--list", folder / "empty", "[T]"});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "The file is empty.\n");
+
+    const LnwRun missing = RunLnw({"-i", "--list=" + folder / "none", "[T]"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Can't open file " + folder / "none" + ".\n");
+}
+
+}  // namespace

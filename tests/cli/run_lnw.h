@@ -1,0 +1,53 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "processing/scratch_folder.h"
+
+struct LnwRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built lnw (its path in LNW_BINARY) with `arguments`, `input` on
+// standard input, in the working directory `directory` when one is given.
+inline LnwRun RunLnw(const std::vector<std::string>& arguments, const std::string& input = "",
+                     const std::string& directory = "")
+{
+    const char* binary = std::getenv("LNW_BINARY");
+    if (!binary || !*binary)
+        throw std::runtime_error("LNW_BINARY is not set");
+    ScratchFolder streams;
+    WriteBytes(streams / "in", input);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(open((streams / "in").c_str(), O_RDONLY), 0);
+        dup2(open((streams / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        dup2(open((streams / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        if (!directory.empty() && chdir(directory.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv{const_cast<char*>(binary)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(binary, argv.data());
+        _exit(127);
+    }
+    LnwRun run;
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        throw std::runtime_error("cannot run lnw");
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = ReadBytes(streams / "out");
+    run.err = ReadBytes(streams / "err");
+    return run;
+}
