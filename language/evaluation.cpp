@@ -2,10 +2,23 @@
 
 #include "language/ascii.h"
 #include "language/sub_command.h"
+#include "language/text_search.h"
 
 #include <cstdint>
 
 namespace {
+
+// Flips the case of the 26 letters from `firstLetter` on. Branch-free so
+// that the compiler can turn it into vector code.
+void FlipCaseOf(char* text, std::size_t length, unsigned char firstLetter)
+{
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(text);
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = bytes[i];
+        const unsigned char inRange = static_cast<unsigned char>(c - firstLetter) < 26u;
+        bytes[i] = static_cast<unsigned char>(c ^ (inRange << 5));
+    }
+}
 
 void Capitalize(char* text, std::size_t length)
 {
@@ -33,12 +46,12 @@ constexpr std::size_t noMatch = std::string_view::npos;
 std::size_t FindOccurrence(std::string_view line, const SubCommand::SearchFields& search)
 {
     const std::string_view pattern = search.pattern;
-    std::size_t match = search.forward ? line.find(pattern) : line.rfind(pattern);
+    std::size_t match = search.forward ? FindFirstFrom(line, pattern, 0) : FindLastUpTo(line, pattern, noMatch);
     for (std::uint32_t n = 1; n < search.occurrence && match != noMatch; ++n) {
         if (search.forward)
-            match = line.find(pattern, match + 1);
+            match = FindFirstFrom(line, pattern, match + 1);
         else
-            match = match == 0 ? noMatch : line.rfind(pattern, match - 1);
+            match = match == 0 ? noMatch : FindLastUpTo(line, pattern, match - 1);
     }
     return match;
 }
@@ -51,12 +64,10 @@ void ConvertCase(char* text, std::size_t length, CaseMode mode)
     case CaseMode::Normal:
         break;
     case CaseMode::Upper:
-        for (std::size_t i = 0; i < length; ++i)
-            text[i] = ToAsciiUpper(text[i]);
+        FlipCaseOf(text, length, 'a');
         break;
     case CaseMode::Lower:
-        for (std::size_t i = 0; i < length; ++i)
-            text[i] = ToAsciiLower(text[i]);
+        FlipCaseOf(text, length, 'A');
         break;
     case CaseMode::Capitalized:
         Capitalize(text, length);

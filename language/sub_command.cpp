@@ -9,9 +9,10 @@ namespace {
 // "%d" of `value`, then zeros after any "-" up to `width` characters in all.
 void AppendNumber(std::int32_t value, std::uint32_t width, std::string& out)
 {
-    char digits[10];
-    char* const digitsEnd = digits + sizeof digits;
-    char* first = digitsEnd;
+    // Room for the usual widths, so most texts go out in one append.
+    char text[32];
+    char* const textEnd = text + sizeof text;
+    char* first = textEnd;
     std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
                                         : static_cast<std::uint32_t>(value);
     do {
@@ -19,13 +20,20 @@ void AppendNumber(std::int32_t value, std::uint32_t width, std::string& out)
         magnitude /= 10;
     } while (magnitude != 0);
 
-    const std::size_t digitCount = static_cast<std::size_t>(digitsEnd - first);
-    const std::size_t length = digitCount + (value < 0 ? 1 : 0);
-    if (value < 0)
+    const std::size_t sign = value < 0 ? 1 : 0;
+    const std::size_t length = static_cast<std::size_t>(textEnd - first) + sign;
+    if (width <= length || width <= sizeof text) {
+        while (static_cast<std::size_t>(textEnd - first) + sign < width)
+            *--first = '0';
+        if (sign)
+            *--first = '-';
+        out.append(first, static_cast<std::size_t>(textEnd - first));
+        return;
+    }
+    if (sign)
         out.push_back('-');
-    if (width > length)
-        out.append(width - length, '0');
-    out.append(first, digitCount);
+    out.append(width - length, '0');
+    out.append(textEnd - (length - sign), length - sign);
 }
 
 } // namespace
@@ -40,10 +48,9 @@ SubCommand::SubCommand(Kind k) : kind(k) {}
 
 SubCommand::~SubCommand() = default;
 
-void SubCommand::Expect(Kind wanted) const
+void SubCommand::ThrowBadCommand() const
 {
-    if (kind != wanted)
-        throw BadCommand(kind);
+    throw BadCommand(kind);
 }
 
 void SubCommand::SetText(std::string_view newText)
@@ -88,41 +95,6 @@ bool SubCommand::SetCounter(std::string_view startText, std::int32_t step, std::
     }
     width = newWidth;
     return true;
-}
-
-const std::string& SubCommand::GetText() const
-{
-    Expect(Literal);
-    return text;
-}
-
-const SubCommand::RangeFields& SubCommand::GetRange() const
-{
-    Expect(Range);
-    return range;
-}
-
-const SubCommand::SearchFields& SubCommand::GetSearch() const
-{
-    Expect(Search);
-    return search;
-}
-
-std::uint32_t SubCommand::GetWidth() const
-{
-    Expect(CounterValue);
-    return width;
-}
-
-const Counter* SubCommand::GetCounter() const
-{
-    Expect(CounterValue);
-    return counter.get();
-}
-
-SubCommand* SubCommand::Inner() const
-{
-    return kind == Range || kind == Search ? inner.get() : nullptr;
 }
 
 std::string SubCommand::CounterText() const

@@ -67,15 +67,15 @@ public:
     // False when the start text or step cannot make a counter (the sub-command then has none).
     bool SetCounter(std::string_view startText, std::int32_t step, std::uint32_t width);
 
-    const std::string& GetText() const;
-    const RangeFields& GetRange() const;
-    const SearchFields& GetSearch() const;
-    std::uint32_t GetWidth() const;
+    const std::string& GetText() const { Expect(Literal); return text; }
+    const RangeFields& GetRange() const { Expect(Range); return range; }
+    const SearchFields& GetSearch() const { Expect(Search); return search; }
+    std::uint32_t GetWidth() const { Expect(CounterValue); return width; }
     // The counter of a CounterValue, or none after a failed SetCounter.
-    const Counter* GetCounter() const;
+    const Counter* GetCounter() const { Expect(CounterValue); return counter.get(); }
 
     // The inner sub-command of a Range or Search; none for every other kind.
-    SubCommand* Inner() const;
+    SubCommand* Inner() const { return kind == Range || kind == Search ? inner.get() : nullptr; }
 
     std::string CounterText() const;
     void AppendCounterText(std::string& out) const;
@@ -88,8 +88,12 @@ public:
     std::string& ResultBuffer() { return resultBuffer; }
 
 private:
-    void Expect(Kind wanted) const;
-    Counter& ExpectCounter() const;
+    void Expect(Kind wanted) const
+    {
+        if (kind != wanted)
+            ThrowBadCommand();
+    }
+    [[noreturn]] void ThrowBadCommand() const;
 
     Kind kind;
     std::string text;                     // Literal

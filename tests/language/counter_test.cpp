@@ -48,6 +48,10 @@ TEST(Counter, SequencesOfTexts)
         {"[C-2147483648:12]", {"-02147483648"}},
         {"[Ca+2147483647]", {"a", ""}},
         {"[C2147483647+1:3]", {"2147483647", "-2147483648"}},
+        {"[C-7:32]", {"-" + std::string(30, '0') + "7", "-" + std::string(30, '0') + "6"}},
+        {"[C-5:40]", {"-" + std::string(38, '0') + "5"}},
+        {"[C123:33]", {std::string(30, '0') + "123"}},
+        {"[C5:4096]", {std::string(4095, '0') + "5"}},
     };
     for (const Row& row : rows)
         EXPECT_EQ(Sequence(row.command, row.texts.size()), row.texts) << "command " << row.command;
