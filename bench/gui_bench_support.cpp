@@ -1,0 +1,80 @@
+#include "bench/gui_bench_support.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/xrc/xmlres.h>
+
+#include "frame/my_frame.h"
+#include "settings/my_file_config.h"
+
+namespace {
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+} // namespace
+
+bool StartToolkit(int& argc, char** argv)
+{
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        return false;
+    wxXmlResource::Get()->InitAllHandlers();
+    return wxXmlResource::Get()->Load("data/main_panel.xrc") &&
+           wxXmlResource::Get()->Load("data/dialogs/start_screen.xrc") &&
+           wxXmlResource::Get()->Load("data/dialogs/preferences.xrc");
+}
+
+void StopToolkit()
+{
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+}
+
+MyFrame* ShowFrame(const wxArrayString& files, MyFileConfig& config)
+{
+    MyFrame* frame = new MyFrame("Linewright", wxDefaultPosition, wxSize(1200, 900), wxString(), files,
+                                 &config, true, nullptr);
+    frame->Show();
+    SettleEvents();
+    return frame;
+}
+
+void SettleEvents()
+{
+    for (int round = 0; round < 5; ++round) {
+        while (wxTheApp->Pending())
+            wxTheApp->Dispatch();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+double Now()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double SecondsSince(double start)
+{
+    return Now() - start;
+}
+
+long PeakResidentKiB()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}

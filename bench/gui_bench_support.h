@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/arrstr.h>
+
+class MyFrame;
+class MyFileConfig;
+
+// Starts the toolkit without an application object of the program's own and
+// loads the program's resources from data/ under the working directory.
+bool StartToolkit(int& argc, char** argv);
+void StopToolkit();
+
+// The real main window on `files`, shown, with every pending event handled.
+MyFrame* ShowFrame(const wxArrayString& files, MyFileConfig& config);
+
+// Handles pending events, repaints included, until the toolkit is idle.
+void SettleEvents();
+
+double SecondsSince(double start);
+double Now();
+long PeakResidentKiB();
+double Median(std::vector<double> values);
