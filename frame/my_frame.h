@@ -108,11 +108,15 @@ public:
     Command* GetCommand() const { return command; }
     MyFileConfig* Config() const { return config; }
     bool ConstructionAborted() const { return constructionAborted; }
+    bool ConstructionComplete() const { return constructionComplete; }
 
 private:
     void StoreWindowState();
     void CreateMenuBar();
     void CreateAccelerators();
+    void AbortConstruction();
+    bool LoadMainPanel();
+    bool RefuseIncompletePanel(const wxString& missingControl);
 
     wxPanel* mainPanel;
     wxNotebook* fileNotebook;
@@ -127,6 +131,7 @@ private:
     MyFileConfig* config;
     wxHtmlHelpController* helpController;
     bool pageEventsEnabled;
+    bool constructionComplete = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,3 @@
+#include "app/linewright_app.h"
+
+wxIMPLEMENT_APP(LinewrightApp);

@@ -1,0 +1,23 @@
+#include "frame/file_dialogs.h"
+
+namespace {
+
+const char* const FileFilters = "All files (*.*)|*.*|Text files (*.txt)|*.txt";
+
+// Only existing files; the working directory stays where it is because the
+// program finds its resources and manual there.
+constexpr long OpenExistingStyle = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+
+}  // namespace
+
+OpenFilesToProcessDialog::OpenFilesToProcessDialog(wxWindow* parent)
+    : wxFileDialog(parent, "Open text file(s)", wxEmptyString, wxEmptyString, FileFilters,
+                   OpenExistingStyle | wxFD_MULTIPLE)
+{
+}
+
+OpenFileWithFileListDialog::OpenFileWithFileListDialog(wxWindow* parent)
+    : wxFileDialog(parent, "Open file with file list", wxEmptyString, wxEmptyString, FileFilters,
+                   OpenExistingStyle)
+{
+}

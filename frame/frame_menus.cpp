@@ -1,0 +1,43 @@
+#include <wx/accel.h>
+#include <wx/menu.h>
+
+#include "frame/my_frame.h"
+
+void MyFrame::CreateMenuBar()
+{
+    menuBar = new wxMenuBar;
+
+    fileMenu = new wxMenu;
+    fileMenu->Append(wxID_OPEN, "&Open file(s)\tCtrl+O",
+                     "Opens a file (or more files) for transformation");
+    fileMenu->Append(ID_OPEN_WITH_FILE_LIST, "Open file with file &list\tCtrl+L",
+                     "Transforms more files using a file with file list");
+    fileMenu->Append(wxID_ADD, "&Add file(s)\tCtrl+A", "Adds file (or more files) to the selection");
+    fileMenu->Append(wxID_CLOSE, "&Close current file\tCtrl+W", "Closes currently shown file");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_START_PROCESSING, "&Start processing",
+                     "Start with processing of opened files");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_PREFERENCES, "&Preferences\tCtrl+P", "Opens a preferences dialog");
+    fileMenu->Append(wxID_EXIT, "&Exit\tAlt+F4", "Exits this application (How surprising)");
+
+    helpMenu = new wxMenu;
+    helpMenu->Append(wxID_HELP, "&Help\tF1", "Program manual");
+    helpMenu->Append(wxID_ABOUT, "&About", "Boring information about this program");
+
+    menuBar->Append(fileMenu, "&File");
+    menuBar->Append(helpMenu, "&Help");
+    SetMenuBar(menuBar);
+}
+
+void MyFrame::CreateAccelerators()
+{
+    wxAcceleratorEntry entries[] = {
+        wxAcceleratorEntry(wxACCEL_CTRL, 'O', wxID_OPEN),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'L', ID_OPEN_WITH_FILE_LIST),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'A', wxID_ADD),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'W', wxID_CLOSE),
+        wxAcceleratorEntry(wxACCEL_CTRL, 'P', wxID_PREFERENCES),
+    };
+    SetAcceleratorTable(wxAcceleratorTable(WXSIZEOF(entries), entries));
+}

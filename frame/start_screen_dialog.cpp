@@ -1,0 +1,62 @@
+#include "frame/start_screen_dialog.h"
+
+#include <wx/xrc/xmlres.h>
+
+#include "frame/file_dialogs.h"
+
+wxBEGIN_EVENT_TABLE(StartScreenDialog, wxDialog)
+    EVT_BUTTON(XRCID("standard_file"), StartScreenDialog::OnStandardFile)
+    EVT_BUTTON(XRCID("file_with_file_list"), StartScreenDialog::OnFileWithFileList)
+    EVT_BUTTON(XRCID("exit"), StartScreenDialog::OnExitButton)
+wxEND_EVENT_TABLE()
+
+StartScreenDialog::StartScreenDialog(wxWindow* parent)
+{
+    m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, "start_screen");
+    if (m_loaded)
+        SetEscapeId(XRCID("exit"));
+}
+
+int StartScreenDialog::ShowModal()
+{
+    if (!m_loaded)
+        return wxID_CANCEL;
+    return wxDialog::ShowModal();
+}
+
+void StartScreenDialog::ChooseStandardFiles(const wxArrayString& paths)
+{
+    m_standard_files = true;
+    m_files = paths;
+    EndModal(wxID_OK);
+}
+
+void StartScreenDialog::ChooseFileWithFileList(const wxString& path)
+{
+    m_standard_files = false;
+    m_file_list_path = path;
+    EndModal(wxID_OK);
+}
+
+void StartScreenDialog::OnStandardFile(wxCommandEvent&)
+{
+    OpenFilesToProcessDialog fileDialog(this);
+    if (fileDialog.ShowModal() != wxID_OK)
+        return;
+    wxArrayString paths;
+    fileDialog.GetPaths(paths);
+    ChooseStandardFiles(paths);
+}
+
+void StartScreenDialog::OnFileWithFileList(wxCommandEvent&)
+{
+    OpenFileWithFileListDialog fileDialog(this);
+    if (fileDialog.ShowModal() != wxID_OK)
+        return;
+    ChooseFileWithFileList(fileDialog.GetPath());
+}
+
+void StartScreenDialog::OnExitButton(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}

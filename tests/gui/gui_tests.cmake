@@ -1,0 +1,28 @@
+# GUI tests: every tests/gui/*_test.cpp is its own program, linked with the
+# harness in tests/gui/support (which brings its own main) and run under Xvfb.
+
+file(GLOB LNW_GUI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gui/*_test.cpp)
+file(GLOB LNW_GUI_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gui/support/*.cpp)
+
+if(LNW_GUI_TEST_SOURCES)
+  find_program(XVFB_RUN xvfb-run REQUIRED)
+
+  add_library(lnw_gui_test_support OBJECT ${LNW_GUI_TEST_SUPPORT})
+  target_link_libraries(lnw_gui_test_support PUBLIC linewright_gui GTest::gtest)
+  target_include_directories(lnw_gui_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/gui)
+  target_compile_definitions(lnw_gui_test_support PRIVATE
+    LNW_DEFAULT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+  foreach(source ${LNW_GUI_TEST_SOURCES})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE lnw_gui_test_support)
+    add_dependencies(${name} linewright_data lnw)
+    add_test(NAME ${name}
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES
+      TIMEOUT 600
+      ENVIRONMENT "LNW_SOURCE_DIR=${CMAKE_SOURCE_DIR};LNW_BINARY=$<TARGET_FILE:lnw>")
+  endforeach()
+endif()

@@ -1,0 +1,145 @@
+// The private folders of a test run and the application object.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/linewright_app.h"
+#include "app/program_constants.h"
+#include "harness_state.h"
+#include "settings/my_file_config.h"
+#include "support/gui_test.h"
+
+namespace fs = std::filesystem;
+
+namespace guitest {
+
+namespace detail {
+
+Paths& HarnessPaths()
+{
+    static Paths paths;
+    return paths;
+}
+
+namespace {
+
+wxString FromEnvironment(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return wxString::FromUTF8(value && *value ? value : fallback);
+}
+
+std::string MakeTempFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "lnw-gui-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    return pattern;
+}
+
+// The working directory gets its own copy of data/, and the manual when one was built.
+void FillWorkDir(const fs::path& work, const fs::path& source, const fs::path& lnw)
+{
+    fs::create_directories(work);
+    fs::copy(source / "data", work / "data", fs::copy_options::recursive);
+    if (!lnw.empty()) {
+        const fs::path book = lnw.parent_path() / "lnw.htb";
+        std::error_code ignored;
+        if (fs::exists(book, ignored))
+            fs::copy_file(book, work / "lnw.htb", ignored);
+    }
+}
+
+}  // namespace
+
+void PrepareEnvironment()
+{
+    Paths& paths = HarnessPaths();
+    paths.source = FromEnvironment("LNW_SOURCE_DIR", LNW_DEFAULT_SOURCE_DIR);
+    paths.lnw = FromEnvironment("LNW_BINARY", "");
+    const fs::path root = MakeTempFolder();
+    paths.root = wxString::FromUTF8(root.string());
+    paths.home = wxString::FromUTF8((root / "home").string());
+    paths.work = wxString::FromUTF8((root / "work").string());
+
+    fs::create_directories(root / "home" / ".config");
+    setenv("HOME", (root / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "home" / ".config").c_str(), 1);
+    try {
+        FillWorkDir(root / "work", paths.source.utf8_string(), paths.lnw.utf8_string());
+    } catch (const fs::filesystem_error& error) {
+        std::fprintf(stderr, "Cannot prepare the working directory: %s\n", error.what());
+        std::exit(2);
+    }
+    if (chdir((root / "work").c_str()) != 0) {
+        std::perror("chdir");
+        std::exit(2);
+    }
+}
+
+void RemoveEnvironment()
+{
+    const std::string root = HarnessPaths().root.utf8_string();
+    if (root.empty())
+        return;
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(root, ignored);
+}
+
+}  // namespace detail
+
+wxString SourceDir() { return detail::HarnessPaths().source; }
+wxString LnwBinary() { return detail::HarnessPaths().lnw; }
+wxString WorkDir() { return detail::HarnessPaths().work; }
+wxString HomeDir() { return detail::HarnessPaths().home; }
+
+wxString UserConfigPath()
+{
+    return MyFileConfig::LocalFilePath(program::ConfigName);
+}
+
+void RemoveUserConfig()
+{
+    std::error_code ignored;
+    fs::remove(UserConfigPath().utf8_string(), ignored);
+}
+
+LinewrightApp& App()
+{
+    return *static_cast<LinewrightApp*>(wxTheApp);
+}
+
+bool RunStartUp()
+{
+    return App().LinewrightApp::OnInit();
+}
+
+int RunShutDown()
+{
+    return App().LinewrightApp::OnExit();
+}
+
+void UnloadResources()
+{
+    for (const char* path : {program::StartScreenResource, program::MainPanelResource,
+                             program::PreferencesResource})
+        wxXmlResource::Get()->Unload(path);
+}
+
+bool ReloadResources()
+{
+    UnloadResources();
+    return LinewrightApp::LoadResources();
+}
+
+}  // namespace guitest
