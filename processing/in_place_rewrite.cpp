@@ -55,7 +55,8 @@ bool FileToRewrite(const std::string& path, std::string& file, ProblemReporter& 
     return true;
 }
 
-struct stat ModeOfBackup(const std::string& backupPath)
+// The moved file's owner and permission bits, for the file that replaces it.
+struct stat MovedFileStatus(const std::string& backupPath)
 {
     struct stat info {};
     if (lstat(backupPath.c_str(), &info) != 0)
@@ -97,7 +98,7 @@ bool TransformFile(const std::string& path, Command& command, bool keepBackup,
     if (!BackUpFile(file, backupPath, reporter))
         return false;
 
-    FileDescriptor newFile = CreateLike(file, ModeOfBackup(backupPath));
+    FileDescriptor newFile = CreateLike(file, MovedFileStatus(backupPath));
     if (!newFile.IsOpen()) {
         reporter.FileError(FileErrorKind::CreateFailed, file);
         return false;
