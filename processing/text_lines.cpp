@@ -14,14 +14,15 @@ bool TextLines::Load(const std::string& path)
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen())
         return false;
+    // One byte more than the file's size lets a single read meet the end.
     struct stat info;
-    if (fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    const bool sized = fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
+    bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
 
     std::size_t used = 0;
     for (;;) {
-        if (bytes.size() - used < 65536)
-            bytes.resize(used + (used < 65536 ? 65536 : used));
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
         ssize_t count = read(file.Get(), &bytes[used], bytes.size() - used);
         if (count == 0)
             break;
