@@ -75,7 +75,7 @@ TEST_F(InPlaceRewriteTest, AKeptBackupHoldsTheOldBytesAndBlocksASecondRun)
 TEST_F(InPlaceRewriteTest, KeepsThePermissionBits)
 {
     const mode_t oldMask = umask(022);
-    for (mode_t mode : {0600, 0755, 0640, 0666, 0700}) {
+    for (mode_t mode : {0600, 0755, 0640, 0666, 0400}) {
         const std::string path = folder / "f.txt";
         WriteBytes(path, "x\n");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
