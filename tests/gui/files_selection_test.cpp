@@ -1,0 +1,156 @@
+// Adding files to the selection and closing them.
+
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+
+#include "files_journal.h"
+#include "support/gui_test.h"
+
+using filestest::Column;
+using filestest::Journal;
+using filestest::JournalBox;
+using filestest::Paths;
+
+namespace {
+
+class SelectionTest : public ::testing::Test {
+protected:
+    // Files a.txt, b.txt, c.txt... whose only line is "line of NAME".
+    wxArrayString MakeFiles(std::initializer_list<const char*> names)
+    {
+        wxArrayString paths;
+        for (const char* name : names)
+            paths.Add(dir.Write(name, std::string("line of ") + name + "\n"));
+        return paths;
+    }
+
+    guitest::TempDir dir;
+    guitest::FrameHarness harness;
+};
+
+TEST_F(SelectionTest, AddRefusesPathsDifferingOnlyInCaseAndWarnsFirst)
+{
+    const wxArrayString open = MakeFiles({"a.txt", "b.txt"});
+    MyFrame* frame = harness.Open(open);
+    frame->FileNotebook()->SetSelection(1);
+    const wxString upper = dir.Path() + "/A.TXT";
+    const wxString fresh = dir.Write("d.txt", "d\n");
+    Journal journal;
+    frame->AddFiles(Paths({upper, fresh, open[1]}));
+
+    EXPECT_EQ(journal.Entries(),
+              (std::vector<wxString>{"warning: The file \"" + upper + "\"\nalready is in the selection",
+                                     "warning: The file \"" + open[1] + "\"\nalready is in the selection",
+                                     "flush"}));
+    EXPECT_EQ(frame->Files(), Paths({open[0], open[1], fresh}));
+    ASSERT_EQ(frame->FileNotebook()->GetPageCount(), 3u);
+    EXPECT_EQ(frame->FileNotebook()->GetPageText(2), "d.txt");
+    EXPECT_EQ(frame->FileNotebook()->GetSelection(), 1) << "adding keeps the current page";
+}
+
+TEST_F(SelectionTest, AddOfOnlySelectedFilesChangesNoPage)
+{
+    const wxArrayString open = MakeFiles({"a.txt"});
+    MyFrame* frame = harness.Open(open);
+    Journal journal;
+    frame->AddFiles(open);
+    EXPECT_EQ(frame->FileNotebook()->GetPageCount(), 1u);
+    EXPECT_EQ(journal.Entries().size(), 2u);
+}
+
+TEST_F(SelectionTest, ClosingMakesThePageAtThatPlaceOrTheNewLastCurrent)
+{
+    struct Row {
+        int closed;
+        int current;      // after the close
+        const char* shown;  // its example
+    };
+    const Row rows[] = {{0, 0, "line of b.txt"}, {1, 1, "line of c.txt"}, {2, 1, "line of b.txt"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.closed);
+        guitest::FrameHarness local;
+        const wxArrayString open = MakeFiles({"a.txt", "b.txt", "c.txt"});
+        MyFrame* frame = local.Open(open);
+        frame->FileNotebook()->SetSelection(row.closed);
+        wxCommandEvent close;
+        frame->OnCloseFile(close);
+
+        wxArrayString left = open;
+        left.RemoveAt(row.closed);
+        EXPECT_EQ(frame->Files(), left);
+        EXPECT_EQ(frame->FileNotebook()->GetPageCount(), 2u);
+        EXPECT_EQ(frame->FileNotebook()->GetSelection(), row.current);
+        EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{row.shown});
+    }
+}
+
+TEST_F(SelectionTest, ClosingTheLastFileAndLeavingTheStartScreenClosesTheWindow)
+{
+    MyFrame* frame = harness.Open(MakeFiles({"a.txt"}));
+    Journal journal;
+    wxCommandEvent close;
+    wxTEST_DIALOG(frame->OnCloseFile(close), JournalBox(journal, frame),
+                  wxExpectModal<StartScreenDialog>::Exit());
+    EXPECT_EQ(journal.Entries(),
+              std::vector<wxString>{"box: Linewright: There are no files opened.\nYou have to choose "
+                                    "something from the next dialog. [!]"});
+    EXPECT_TRUE(harness.WaitUntilDestroyed());
+}
+
+TEST_F(SelectionTest, ClosingTheLastFileAndChoosingAgainShowsTheSecondOrOnlyChoice)
+{
+    struct Row {
+        std::initializer_list<const char*> chosen;
+        int current;
+        const char* shown;
+    };
+    const Row rows[] = {{{"x.txt", "y.txt", "z.txt"}, 1, "line of y.txt"}, {{"x.txt"}, 0, "line of x.txt"}};
+    for (const Row& row : rows) {
+        guitest::FrameHarness local;
+        MyFrame* frame = local.Open(MakeFiles({"a.txt"}));
+        const wxArrayString chosen = MakeFiles(row.chosen);
+        SCOPED_TRACE(chosen.size());
+        wxCommandEvent close;
+        wxTEST_DIALOG(frame->OnCloseFile(close), guitest::ExpectMessageBox(wxID_OK),
+                      wxExpectModal<StartScreenDialog>::Files(chosen));
+        EXPECT_EQ(frame->Files(), chosen);
+        EXPECT_EQ(frame->FileNotebook()->GetPageCount(), chosen.size());
+        EXPECT_EQ(frame->FileNotebook()->GetSelection(), row.current);
+        EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{row.shown});
+    }
+}
+
+TEST_F(SelectionTest, OpenFilesReplacesEveryPageAndShowsTheFirst)
+{
+    MyFrame* frame = harness.Open(MakeFiles({"a.txt", "b.txt"}));
+    frame->FileNotebook()->SetSelection(1);
+    const wxArrayString fresh = MakeFiles({"x.txt", "y.txt", "z.txt"});
+    frame->OpenFiles(fresh);
+    EXPECT_EQ(frame->Files(), fresh);
+    ASSERT_EQ(frame->FileNotebook()->GetPageCount(), 3u);
+    EXPECT_EQ(frame->FileNotebook()->GetPageText(0), "x.txt");
+    EXPECT_EQ(frame->FileNotebook()->GetSelection(), 0);
+    EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{"line of x.txt"});
+}
+
+TEST_F(SelectionTest, TheUsersPageChangeLoadsThatPagesExample)
+{
+    MyFrame* frame = harness.Open(MakeFiles({"a.txt", "b.txt"}));
+    frame->FileNotebook()->SetSelection(1);
+    EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{"line of b.txt"});
+    EXPECT_EQ(frame->ExampleLines().Count(), 1u);
+}
+
+TEST_F(SelectionTest, AskingHalvesDoNothingWhenTheDialogIsCancelled)
+{
+    const wxArrayString open = MakeFiles({"a.txt"});
+    MyFrame* frame = harness.Open(open);
+    wxCommandEvent event;
+    wxTEST_DIALOG(frame->OnOpenFiles(event), wxExpectModal<OpenFilesToProcessDialog>(wxID_CANCEL));
+    wxTEST_DIALOG(frame->OnAddFiles(event), wxExpectModal<OpenFilesToProcessDialog>(wxID_CANCEL));
+    wxTEST_DIALOG(frame->OnOpenFileWithFileList(event), wxExpectModal<OpenFileWithFileListDialog>(wxID_CANCEL));
+    EXPECT_EQ(frame->Files(), open);
+    EXPECT_EQ(frame->FileNotebook()->GetPageCount(), 1u);
+}
+
+}  // namespace
