@@ -11,6 +11,12 @@ namespace {
 // A bound that keeps a zero-padded counter text reasonable.
 constexpr std::uint32_t maxCounterWidth = 4096;
 
+// The letters that may stand inside a T, A or B.
+bool IsChainLetter(char c)
+{
+    return c == 'T' || c == 'A' || c == 'B';
+}
+
 std::string_view Span(const char* first, const char* last)
 {
     return std::string_view(first, static_cast<std::size_t>(last - first));
@@ -26,7 +32,7 @@ bool CommandParser::Parse(std::vector<SubCommand*>& subCommands, std::vector<uns
         Owned sub;
         if (*pos == '[') {
             ++pos;
-            sub = ParseBracketed(false);
+            sub = ParseBracketed();
         } else {
             sub = ParseLiteral();
         }
@@ -57,23 +63,13 @@ CommandParser::Owned CommandParser::ParseLiteral()
     return literal;
 }
 
-CommandParser::Owned CommandParser::ParseBracketed(bool nested)
+CommandParser::Owned CommandParser::ParseBracketed()
 {
     if (AtEnd())
         return nullptr;
     const char letter = *pos++;
-    switch (letter) {
-    case 'T':
-        return ParseRange();
-    case 'A':
-        return ParseSearch(true);
-    case 'B':
-        return ParseSearch(false);
-    default:
-        break;
-    }
-    if (nested)
-        return nullptr;
+    if (IsChainLetter(letter))
+        return ParseChain(letter);
     switch (letter) {
     case 'C':
         return ParseCounter();
@@ -96,21 +92,32 @@ CommandParser::Owned CommandParser::ParseBracketed(bool nested)
     }
 }
 
+// In "[T[A[B;x];y]1-3]" the letters T, A, B come first; the argument parts
+// then close from the innermost outwards, each taking the one before as its inner.
+CommandParser::Owned CommandParser::ParseChain(char letter)
+{
+    std::string letters(1, letter);
+    while (!AtEnd() && *pos == '[') {
+        ++pos;
+        if (AtEnd() || !IsChainLetter(*pos))
+            return nullptr;
+        letters.push_back(*pos++);
+    }
+    Owned inner;
+    for (auto it = letters.rbegin(); it != letters.rend(); ++it) {
+        inner = *it == 'T' ? ParseRange(std::move(inner)) : ParseSearch(*it == 'A', std::move(inner));
+        if (!inner)
+            return nullptr;
+    }
+    return inner;
+}
+
 CommandParser::Owned CommandParser::ParseSimple(unsigned kind)
 {
     if (AtEnd() || *pos != ']')
         return nullptr;
     ++pos;
     return std::make_unique<SubCommand>(static_cast<SubCommand::Kind>(kind));
-}
-
-bool CommandParser::ParseInnerIfAny(Owned& inner)
-{
-    if (AtEnd() || *pos != '[')
-        return true;
-    ++pos;
-    inner = ParseBracketed(true);
-    return inner != nullptr;
 }
 
 // An optional "-" (counting from the end) and an unsigned number that runs up
@@ -126,10 +133,9 @@ bool CommandParser::ParsePosition(bool& fromStart, std::uint32_t& value, std::st
     return SkipTo(stops) && ReadUnsigned32(Span(first, pos), value);
 }
 
-CommandParser::Owned CommandParser::ParseRange()
+CommandParser::Owned CommandParser::ParseRange(Owned inner)
 {
-    Owned inner;
-    if (!ParseInnerIfAny(inner) || AtEnd())
+    if (AtEnd())
         return nullptr;
 
     SubCommand::RangeFields f; // the whole text
@@ -177,10 +183,9 @@ bool CommandParser::ParseSearchText(std::string& pattern)
     return !AtEnd() && !pattern.empty();
 }
 
-CommandParser::Owned CommandParser::ParseSearch(bool takeAfter)
+CommandParser::Owned CommandParser::ParseSearch(bool takeAfter, Owned inner)
 {
-    Owned inner;
-    if (!ParseInnerIfAny(inner) || AtEnd() || *pos != ';')
+    if (AtEnd() || *pos != ';')
         return nullptr;
     ++pos;
     std::string pattern;

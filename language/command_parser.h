@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 class SubCommand;
 
-// Recursive-descent parser of one command text with a single cursor that
-// only moves forward. Every failure is a syntax error of the whole text.
+// Parser of one command text with a single cursor that only moves forward.
+// Every failure is a syntax error of the whole text. Inner sub-commands nest
+// to any depth without recursion, so no text can exhaust the stack.
 class CommandParser {
 public:
     explicit CommandParser(std::string_view text);
@@ -20,14 +23,16 @@ private:
     using Owned = std::unique_ptr<SubCommand>;
 
     Owned ParseLiteral();
-    // The cursor stands just after "[".
-    Owned ParseBracketed(bool nested);
+    // A top-level bracketed sub-command; the cursor stands just after "[".
+    Owned ParseBracketed();
     Owned ParseSimple(unsigned kind);
-    Owned ParseRange();
-    Owned ParseSearch(bool takeAfter);
+    // A T, A or B whose letter was just read, with its inner sub-commands.
+    Owned ParseChain(char letter);
+    // The argument part of a T, A or B that follows its inner sub-command.
+    Owned ParseRange(Owned inner);
+    Owned ParseSearch(bool takeAfter, Owned inner);
     Owned ParseCounter();
 
-    bool ParseInnerIfAny(Owned& inner);
     bool ParsePosition(bool& fromStart, std::uint32_t& value, std::string_view stops);
     bool ParseSearchText(std::string& pattern);
 

@@ -35,12 +35,6 @@ void Capitalize(char* text, std::size_t length)
     }
 }
 
-std::string_view LineForOuter(SubCommand& sub, std::string_view line, CaseMode mode, bool keepLineIfNoMatch)
-{
-    SubCommand* inner = sub.Inner();
-    return inner ? EvaluateInner(*inner, line, mode, keepLineIfNoMatch) : line;
-}
-
 constexpr std::size_t noMatch = std::string_view::npos;
 
 std::size_t FindOccurrence(std::string_view line, const SubCommand::SearchFields& search)
@@ -54,6 +48,82 @@ std::size_t FindOccurrence(std::string_view line, const SubCommand::SearchFields
             match = match == 0 ? noMatch : FindLastUpTo(line, pattern, match - 1);
     }
     return match;
+}
+
+// What `range` selects from `line`, its inner sub-command already applied.
+Selection SelectRange(std::string_view line, const SubCommand& range)
+{
+    const SubCommand::RangeFields& f = range.GetRange();
+    const std::int64_t n = static_cast<std::int64_t>(line.size());
+    if (n == 0 || f.first == 0 || f.first > n)
+        return {{}, true};
+
+    const std::int64_t first = f.first;
+    const std::int64_t second = f.second;
+    const std::int64_t d = f.firstFromStart ? first - 1 : n - first;
+    std::int64_t count = second;
+    if (f.secondIsEnd)
+        count = f.secondFromStart ? second - d : n - d - second + 1;
+    if (count > n - d)
+        count = n - d;
+    if (count <= 0)
+        return {{}, true};
+    return {line.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(count)), true};
+}
+
+// What `search` selects from `line`, its inner sub-command already applied.
+Selection SelectSearch(std::string_view line, const SubCommand& search, bool keepLineIfNoMatch)
+{
+    const SubCommand::SearchFields& f = search.GetSearch();
+    const std::size_t match = FindOccurrence(line, f);
+    if (match == noMatch)
+        return {keepLineIfNoMatch ? line : std::string_view(), false};
+    if (f.takeAfter)
+        return {line.substr(match + f.pattern.size()), true};
+    return {line.substr(0, match), true};
+}
+
+Selection SelectOwn(std::string_view line, const SubCommand& sub, bool keepLineIfNoMatch)
+{
+    switch (sub.GetKind()) {
+    case SubCommand::Range:
+        return SelectRange(line, sub);
+    case SubCommand::Search:
+        return SelectSearch(line, sub, keepLineIfNoMatch);
+    default:
+        return {};
+    }
+}
+
+// The selection as an inner result: converted by the case mode, in the
+// owner's buffer when the conversion changes it.
+std::string_view Converted(const Selection& selection, SubCommand& owner, CaseMode mode)
+{
+    if (!selection.convert || mode == CaseMode::Normal || selection.text.empty())
+        return selection.text;
+    std::string& buffer = owner.ResultBuffer();
+    buffer.assign(selection.text.data(), selection.text.size());
+    ConvertCase(&buffer[0], buffer.size(), mode);
+    return buffer;
+}
+
+// The line that `sub` works on: `line` passed through the chain of inner
+// sub-commands below it, innermost first. A loop, not recursion, so that
+// the depth of the chain is not bounded by the stack.
+std::string_view LineBelow(SubCommand& sub, std::string_view line, CaseMode mode, bool keepLineIfNoMatch)
+{
+    SubCommand* current = sub.Inner();
+    if (!current)
+        return line;
+    while (SubCommand* deeper = current->Inner())
+        current = deeper;
+    for (;;) {
+        line = Converted(SelectOwn(line, *current, keepLineIfNoMatch), *current, mode);
+        SubCommand* outer = current->Outer();
+        if (outer == &sub || !outer)
+            return line;
+        current = outer;
+    }
 }
 
 } // namespace
@@ -85,54 +155,18 @@ void AppendConverted(std::string_view text, CaseMode mode, std::string& out)
 
 Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, bool keepLineIfNoMatch)
 {
-    line = LineForOuter(range, line, mode, keepLineIfNoMatch);
-    const SubCommand::RangeFields& f = range.GetRange();
-    const std::int64_t n = static_cast<std::int64_t>(line.size());
-    if (n == 0 || f.first == 0 || f.first > n)
-        return {{}, true};
-
-    const std::int64_t first = f.first;
-    const std::int64_t second = f.second;
-    const std::int64_t d = f.firstFromStart ? first - 1 : n - first;
-    std::int64_t count = second;
-    if (f.secondIsEnd)
-        count = f.secondFromStart ? second - d : n - d - second + 1;
-    if (count > n - d)
-        count = n - d;
-    if (count <= 0)
-        return {{}, true};
-    return {line.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(count)), true};
+    return SelectRange(LineBelow(range, line, mode, keepLineIfNoMatch), range);
 }
 
 Selection EvaluateSearch(std::string_view line, SubCommand& search, CaseMode mode, bool keepLineIfNoMatch)
 {
-    line = LineForOuter(search, line, mode, keepLineIfNoMatch);
-    const SubCommand::SearchFields& f = search.GetSearch();
-    const std::size_t match = FindOccurrence(line, f);
-    if (match == noMatch)
-        return {keepLineIfNoMatch ? line : std::string_view(), false};
-    if (f.takeAfter)
-        return {line.substr(match + f.pattern.size()), true};
-    return {line.substr(0, match), true};
+    return SelectSearch(LineBelow(search, line, mode, keepLineIfNoMatch), search, keepLineIfNoMatch);
 }
 
 std::string_view EvaluateInner(SubCommand& inner, std::string_view line, CaseMode mode, bool keepLineIfNoMatch)
 {
-    Selection selection;
-    switch (inner.GetKind()) {
-    case SubCommand::Range:
-        selection = EvaluateRange(line, inner, mode, keepLineIfNoMatch);
-        break;
-    case SubCommand::Search:
-        selection = EvaluateSearch(line, inner, mode, keepLineIfNoMatch);
-        break;
-    default:
+    if (inner.GetKind() != SubCommand::Range && inner.GetKind() != SubCommand::Search)
         return {};
-    }
-    if (!selection.convert || mode == CaseMode::Normal || selection.text.empty())
-        return selection.text;
-    std::string& buffer = inner.ResultBuffer();
-    buffer.assign(selection.text.data(), selection.text.size());
-    ConvertCase(&buffer[0], buffer.size(), mode);
-    return buffer;
+    line = LineBelow(inner, line, mode, keepLineIfNoMatch);
+    return Converted(SelectOwn(line, inner, keepLineIfNoMatch), inner, mode);
 }

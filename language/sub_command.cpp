@@ -46,7 +46,21 @@ SubCommand::BadCommand::BadCommand(unsigned kind)
 
 SubCommand::SubCommand(Kind k) : kind(k) {}
 
-SubCommand::~SubCommand() = default;
+// Unlinks the chain of inner sub-commands one by one: a deep chain must not
+// recurse through nested destructors.
+SubCommand::~SubCommand()
+{
+    std::unique_ptr<SubCommand> next = std::move(inner);
+    while (next)
+        next = std::move(next->inner);
+}
+
+void SubCommand::AdoptInner(std::unique_ptr<SubCommand> newInner)
+{
+    inner = std::move(newInner);
+    if (inner)
+        inner->outer = this;
+}
 
 void SubCommand::ThrowBadCommand() const
 {
@@ -64,7 +78,7 @@ void SubCommand::SetRange(bool firstFromStart, bool secondFromStart, bool second
 {
     Expect(Range);
     range = RangeFields{firstFromStart, secondFromStart, secondIsEnd, first, second};
-    inner = std::move(innerCommand);
+    AdoptInner(std::move(innerCommand));
 }
 
 void SubCommand::SetSearch(std::string_view pattern, bool takeAfter, std::uint32_t occurrence, bool forward,
@@ -75,7 +89,7 @@ void SubCommand::SetSearch(std::string_view pattern, bool takeAfter, std::uint32
     search.pattern.assign(pattern.data(), pattern.size());
     search.occurrence = occurrence;
     search.forward = forward;
-    inner = std::move(innerCommand);
+    AdoptInner(std::move(innerCommand));
 }
 
 bool SubCommand::SetCounter(std::string_view startText, std::int32_t step, std::uint32_t newWidth)

@@ -76,6 +76,8 @@ public:
 
     // The inner sub-command of a Range or Search; none for every other kind.
     SubCommand* Inner() const { return kind == Range || kind == Search ? inner.get() : nullptr; }
+    // The Range or Search that holds this one as its inner sub-command, if any.
+    SubCommand* Outer() const { return outer; }
 
     std::string CounterText() const;
     void AppendCounterText(std::string& out) const;
@@ -88,6 +90,7 @@ public:
     std::string& ResultBuffer() { return resultBuffer; }
 
 private:
+    void AdoptInner(std::unique_ptr<SubCommand> newInner);
     void Expect(Kind wanted) const
     {
         if (kind != wanted)
@@ -102,5 +105,6 @@ private:
     std::uint32_t width = 0;              // CounterValue
     std::unique_ptr<Counter> counter;     // CounterValue
     std::unique_ptr<SubCommand> inner;    // Range or Search
+    SubCommand* outer = nullptr;
     std::string resultBuffer;
 };

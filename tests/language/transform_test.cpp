@@ -157,3 +157,32 @@ TEST(Transform, NulAndHighBytesAreOrdinaryCharacters)
 }
 
 } // namespace
+
+namespace {
+
+// Nesting is not bounded by the stack: parsing, transforming and destroying a
+// chain of many inner sub-commands must not recurse once per level.
+TEST(Transform, DeeplyNestedInnerSubCommands)
+{
+    constexpr std::size_t depth = 300000;
+    std::string ranges;
+    for (std::size_t i = 0; i < depth; ++i)
+        ranges += "[T";
+    ranges += std::string(depth, ']');
+    EXPECT_EQ(TransformOne("[U]" + ranges, "abc=def"), "ABC=DEF");
+
+    std::string searches;
+    for (std::size_t i = 0; i < depth; ++i)
+        searches += i % 2 ? "[A" : "[B";
+    searches += ";=]";
+    for (std::size_t i = 1; i < depth; ++i)
+        searches += ";#]";
+    EXPECT_EQ(TransformOne(searches, "abc=def"), "def");
+    EXPECT_EQ(TransformOne(searches, "abc=def", false), "");
+
+    Command command;
+    EXPECT_FALSE(command.Parse(ranges.substr(0, ranges.size() - 1)));
+    EXPECT_FALSE(command.Parse(ranges + std::string(depth, 'x') + "[T[U]"));
+}
+
+} // namespace
