@@ -22,7 +22,7 @@ const char* LastByte(const char* text, char c, std::size_t length)
 
 bool RestMatches(const char* at, std::string_view pattern)
 {
-    return std::memcmp(at + 1, pattern.data() + 1, pattern.size() - 1) == 0;
+    return pattern.size() == 1 || std::memcmp(at + 1, pattern.data() + 1, pattern.size() - 1) == 0;
 }
 
 } // namespace
