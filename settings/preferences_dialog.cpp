@@ -132,12 +132,21 @@ void PreferencesDialog::OnUpdateDeleteBackupFiles(wxUpdateUIEvent&)
 
 void PreferencesDialog::OnOK(wxCommandEvent& event)
 {
-    if (m_show_choice->GetSelection() != ShowFirstLines ||
-        IsValidLinesCount(m_shown_lines_count->GetValue())) {
+    if (m_show_choice->GetSelection() != ShowFirstLines) {
         event.Skip();
         return;
     }
-    wxMessageBox("You have entered wrong number.", "Linewright", wxOK, this);
+    const wxString text = m_shown_lines_count->GetValue();
+    if (!IsValidLinesCount(text)) {
+        wxMessageBox("You have entered wrong number.", "Linewright", wxOK, this);
+        return;
+    }
+    // The numeric validator that runs next refuses the blank of an accepted
+    // " 7"; it gets the number as plain digits.
+    long count = 0;
+    text.ToCLong(&count, 10);
+    ShowLinesCount(static_cast<int>(count));
+    event.Skip();
 }
 
 void PreferencesDialog::OnResetPreferences(wxCommandEvent&)
