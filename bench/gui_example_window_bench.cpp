@@ -97,6 +97,8 @@ int main(int argc, char** argv)
 
         double start = Now();
         frame->FileNotebook()->SetSelection(1);
+        while (frame->ExampleLines().Count() < 2)
+            wxTheApp->Yield(true);
         Repaint(frame->CurrentList());
         loadSeconds = SecondsSince(start);
         rowsShown = frame->CurrentList()->GetItemCount();

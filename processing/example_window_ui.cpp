@@ -127,14 +127,20 @@ void MyFrame::OnCommandLineEnter(wxCommandEvent&)
         RefreshExample();
 }
 
+// The notebook is in the middle of switching pages: the example is loaded
+// once the switch is over, since an unreadable file's page is deleted then.
 void MyFrame::OnPageChanged(wxBookCtrlEvent& event)
 {
     event.Skip();
     if (!pageEventsEnabled || !command || event.GetSelection() == wxNOT_FOUND)
         return;
-    try {
-        ReloadExample();
-    } catch (const std::bad_alloc&) {
-        ReportMemoryError();
-    }
+    CallAfter([this] {
+        if (fileNotebook->GetSelection() == wxNOT_FOUND)
+            return;
+        try {
+            ReloadExample();
+        } catch (const std::bad_alloc&) {
+            ReportMemoryError();
+        }
+    });
 }

@@ -33,6 +33,7 @@ TEST_F(SelectionTest, AddRefusesPathsDifferingOnlyInCaseAndWarnsFirst)
     const wxArrayString open = MakeFiles({"a.txt", "b.txt"});
     MyFrame* frame = harness.Open(open);
     frame->FileNotebook()->SetSelection(1);
+    guitest::ProcessPending();
     const wxString upper = dir.Path() + "/A.TXT";
     const wxString fresh = dir.Write("d.txt", "d\n");
     Journal journal;
@@ -72,6 +73,7 @@ TEST_F(SelectionTest, ClosingMakesThePageAtThatPlaceOrTheNewLastCurrent)
         const wxArrayString open = MakeFiles({"a.txt", "b.txt", "c.txt"});
         MyFrame* frame = local.Open(open);
         frame->FileNotebook()->SetSelection(row.closed);
+        guitest::ProcessPending();
         wxCommandEvent close;
         frame->OnCloseFile(close);
 
@@ -124,6 +126,7 @@ TEST_F(SelectionTest, OpenFilesReplacesEveryPageAndShowsTheFirst)
 {
     MyFrame* frame = harness.Open(MakeFiles({"a.txt", "b.txt"}));
     frame->FileNotebook()->SetSelection(1);
+    guitest::ProcessPending();
     const wxArrayString fresh = MakeFiles({"x.txt", "y.txt", "z.txt"});
     frame->OpenFiles(fresh);
     EXPECT_EQ(frame->Files(), fresh);
@@ -137,6 +140,7 @@ TEST_F(SelectionTest, TheUsersPageChangeLoadsThatPagesExample)
 {
     MyFrame* frame = harness.Open(MakeFiles({"a.txt", "b.txt"}));
     frame->FileNotebook()->SetSelection(1);
+    guitest::ProcessPending();
     EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{"line of b.txt"});
     EXPECT_EQ(frame->ExampleLines().Count(), 1u);
 }
