@@ -1,0 +1,163 @@
+// Start processing: every file rewritten in place behind a ".bak" backup.
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+
+#include "files_journal.h"
+#include "settings/my_file_config.h"
+#include "support/gui_test.h"
+
+using filestest::Column;
+using filestest::Journal;
+using filestest::JournalBox;
+using filestest::Paths;
+
+namespace {
+
+class ProcessingTest : public ::testing::Test {
+protected:
+    MyFrame* Open(const wxArrayString& paths, const wxString& command)
+    {
+        harness.Config().LastCommand = command;
+        return harness.Open(paths);
+    }
+    // Runs Start processing, answering the box it ends with.
+    void Process(MyFrame* frame, Journal& journal)
+    {
+        wxCommandEvent start;
+        wxTEST_DIALOG(frame->OnStartProcessing(start), JournalBox(journal, frame));
+    }
+    std::string Read(const wxString& path) { return guitest::ReadBytes(path); }
+    bool Exists(const wxString& path) { return guitest::FileExists(path); }
+
+    guitest::TempDir dir;
+    guitest::FrameHarness harness;
+};
+
+TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
+{
+    wxArrayString paths;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        paths.Add(dir.Write(wxString(name) + ".txt", std::string(name) + "1\r\n" + name + "2"));
+    dir.Write("b.txt.bak", "older backup\n");
+    MyFrame* frame = Open(paths, "[U][T]");
+    wxRemoveFile(paths[3]);
+
+    Journal journal;
+    Process(frame, journal);
+
+    EXPECT_EQ(journal.Entries(),
+              (std::vector<wxString>{
+                  "warning: The file " + paths[1] +
+                      ".bak already exists.\nThis program uses the same name, so please rename or move your "
+                      "file,\nso the program can continue.",
+                  "warning: The source file " + paths[3] + " does not exist.", "flush",
+                  "warning: These files couldn't be processed:", "warning: " + paths[1], "warning: " + paths[3],
+                  "flush", "box: Linewright: 2 of 5 files couldn't be transformated.\nOperation complete. [i]"}));
+    for (int i : {0, 2, 4}) {
+        const std::string name(1, "abcde"[i]);
+        const std::string upper(1, "ABCDE"[i]);
+        EXPECT_EQ(Read(paths[i]), upper + "1\n" + upper + "2\n") << name;
+        EXPECT_EQ(Read(paths[i] + ".bak"), name + "1\r\n" + name + "2") << name;
+    }
+    EXPECT_EQ(Read(paths[1]), "b1\r\nb2");
+    EXPECT_EQ(Read(dir.PathOf("b.txt.bak")), "older backup\n");
+    EXPECT_FALSE(Exists(paths[3]) || Exists(paths[3] + ".bak"));
+    EXPECT_EQ(frame->BackupFiles(), Paths({paths[0] + ".bak", paths[2] + ".bak", paths[4] + ".bak"}));
+    EXPECT_EQ(Column(frame->CurrentList(), 0), (std::vector<wxString>{"A1", "A2"}))
+        << "the example shows the rewritten current file";
+}
+
+TEST_F(ProcessingTest, SyntaxErrorTouchesNoFile)
+{
+    const wxString path = dir.Write("a.txt", "one\n");
+    MyFrame* frame = Open(Paths({path}), "[T");
+    Journal journal;
+    Process(frame, journal);
+    EXPECT_EQ(journal.Entries(), std::vector<wxString>{"box: Linewright: Syntax error. Unable to continue. [i]"});
+    EXPECT_EQ(Read(path), "one\n");
+    EXPECT_FALSE(Exists(path + ".bak"));
+}
+
+TEST_F(ProcessingTest, ContentsAreRewrittenLineForLine)
+{
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;
+    } rows[] = {
+        {"no terminator at the end", "k=v", "v:1\n"},
+        {"lone CR and CR LF", "a=1\rb=2\r\nc=3\n", "1:1\n2:2\n3:3\n"},
+        {"zero bytes", "", ""},
+        {"empty lines and no match", "\n\nnone\n", ":1\n:2\nnone:3\n"},
+        {"bytes after a NUL", std::string("x=\0\xff\n", 5), std::string("\0\xff:1\n", 5)},
+    };
+    wxArrayString paths;
+    for (const auto& row : rows)
+        paths.Add(dir.Write(wxString(row.name) + ".txt", row.before));
+    MyFrame* frame = Open(paths, "[A;=]:[C]");
+    Journal journal;
+    Process(frame, journal);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(Read(paths[i]), rows[i].after) << rows[i].name;
+        EXPECT_EQ(Read(paths[i] + ".bak"), rows[i].before) << rows[i].name;
+    }
+    EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", "box: Linewright: Operation complete. [i]"}));
+}
+
+TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)
+{
+    const wxString path = dir.Write("a.txt", "x\n");
+    MyFrame* frame = Open(Paths({path}), "[T][T]");
+    Journal journal;
+    Process(frame, journal);
+    journal.Clear();
+    Process(frame, journal);
+    EXPECT_EQ(journal.Entries(),
+              (std::vector<wxString>{
+                  "warning: The file " + path +
+                      ".bak already exists.\nThis program uses the same name, so please rename or move your "
+                      "file,\nso the program can continue.",
+                  "flush", "warning: These files couldn't be processed:", "warning: " + path, "flush",
+                  "box: Linewright: 1 of 1 files couldn't be transformated.\nOperation complete. [i]"}));
+    EXPECT_EQ(Read(path), "xx\n");
+    EXPECT_EQ(Read(path + ".bak"), "x\n");
+    EXPECT_EQ(frame->BackupFiles(), Paths({path + ".bak"}));
+}
+
+TEST_F(ProcessingTest, WithoutKeptBackupsNoBackupIsLeft)
+{
+    harness.Config().KeepBackupFiles = false;
+    const wxArrayString paths = Paths({dir.Write("a.txt", "a\n"), dir.Write("b.txt", "b\n")});
+    MyFrame* frame = Open(paths, "<[T]>");
+    Journal journal;
+    Process(frame, journal);
+    for (const wxString& path : paths)
+        EXPECT_FALSE(Exists(path + ".bak")) << path;
+    EXPECT_EQ(Read(paths[1]), "<b>\n");
+    EXPECT_TRUE(frame->BackupFiles().IsEmpty());
+}
+
+TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndASecondRecordIsReported)
+{
+    harness.Config().DeleteBackupFilesAfterProgramExit = true;
+    const wxString a = dir.Write("a.txt", "a\n");
+    const wxString b = dir.Write("b.txt", "b\n");
+    MyFrame* frame = Open(Paths({a, b}), "[T]!");
+    Journal journal;
+    Process(frame, journal);
+    wxRemoveFile(a + ".bak");
+    frame->OpenFiles(Paths({a}));
+    Process(frame, journal);
+    EXPECT_EQ(frame->BackupFiles(), Paths({a + ".bak", b + ".bak", a + ".bak"}));
+    journal.Clear();
+
+    EXPECT_TRUE(harness.Close());
+    EXPECT_FALSE(Exists(a + ".bak") || Exists(b + ".bak"));
+    EXPECT_EQ(Read(a), "a!!\n");
+    ASSERT_GE(journal.Entries().size(), 2u);
+    EXPECT_EQ(journal.Entries()[0], "warning: Can't delete file " + a + ".bak.");
+    EXPECT_EQ(journal.Entries()[1], "flush");
+}
+
+}  // namespace
