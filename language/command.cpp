@@ -22,9 +22,14 @@ void Command::Clear()
 bool Command::Parse(std::string_view text)
 {
     Clear();
-    CommandParser parser(text);
-    if (parser.Parse(subCommands, counterIndices))
-        return true;
+    try {
+        CommandParser parser(text);
+        if (parser.Parse(subCommands, counterIndices))
+            return true;
+    } catch (...) {
+        Clear(); // out of memory: leave no half-built command behind
+        throw;
+    }
     Clear(); // a half-parsed command must never transform lines
     return false;
 }
