@@ -14,20 +14,6 @@
 #include "frame/start_screen_dialog.h"
 #include "settings/my_file_config.h"
 
-namespace {
-
-// The manual is a zipped help book; the help controller reads it through this handler.
-void RegisterZipFileSystem()
-{
-    static bool registered = false;
-    if (!registered) {
-        wxFileSystem::AddHandler(new wxZipFSHandler);
-        registered = true;
-    }
-}
-
-}  // namespace
-
 bool LinewrightApp::LoadResources()
 {
     wxXmlResource::Get()->InitAllHandlers();
@@ -39,11 +25,20 @@ bool LinewrightApp::LoadResources()
     return true;
 }
 
+void LinewrightApp::RegisterHelpFileSystem()
+{
+    static bool registered = false;
+    if (!registered) {
+        wxFileSystem::AddHandler(new wxZipFSHandler);
+        registered = true;
+    }
+}
+
 bool LinewrightApp::OnInit()
 {
     config = nullptr;
     helpController = nullptr;
-    RegisterZipFileSystem();
+    RegisterHelpFileSystem();
     if (!LoadResources())
         return false;
     try {

@@ -16,6 +16,8 @@ public:
     // Registers the XRC handlers and loads the three resource files in order;
     // false as soon as one of them fails to load (the rest stay unloaded).
     static bool LoadResources();
+    // Lets the help controller read the manual, a zipped help book.
+    static void RegisterHelpFileSystem();
 
     MyFileConfig* Config() const { return config; }
     wxHtmlHelpController* HelpController() const { return helpController; }

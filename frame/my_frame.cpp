@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -66,6 +67,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
             return;
         CreateMenuBar();
         CreateStatusBar();
+        FitToMainPanel();
         CreatePages(0);
         CreateAccelerators();
         command = new Command;
@@ -126,6 +128,20 @@ bool MyFrame::RefuseIncompletePanel(const wxString& missingControl)
                  "Error", wxOK | wxICON_ERROR, this);
     AbortConstruction();
     return false;
+}
+
+// The frame never gets smaller than its controls need, and before any size
+// was stored it opens large enough to show a useful part of the example.
+void MyFrame::FitToMainPanel()
+{
+    static const wxSize FirstStartSize(800, 560);
+    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(mainPanel, wxSizerFlags(1).Expand());
+    SetSizer(sizer);
+    sizer->SetSizeHints(this);
+    wxSize size = GetSize();
+    size.IncTo(FromDIP(FirstStartSize));
+    SetSize(size);
 }
 
 void MyFrame::StoreWindowState()

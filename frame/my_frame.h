@@ -117,6 +117,7 @@ private:
     void AbortConstruction();
     bool LoadMainPanel();
     bool RefuseIncompletePanel(const wxString& missingControl);
+    void FitToMainPanel();
 
     wxPanel* mainPanel;
     wxNotebook* fileNotebook;

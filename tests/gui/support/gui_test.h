@@ -8,7 +8,8 @@
 //     reads or writes the real user's configuration;
 //   - makes a fresh temporary working directory holding a copy of the source
 //     tree's data/ (and the built manual lnw.htb when there is one) and has
-//     the program's XRC resources loaded from it;
+//     the program's XRC resources loaded from it; every test starts in it
+//     (reading a file with a file list moves the working directory);
 //   - creates the application object (a LinewrightApp, so the start-up tests
 //     can run its OnInit and OnExit through RunStartUp/RunShutDown);
 //   - turns every wx assert into a test failure;
@@ -114,6 +115,8 @@ std::string ReadBytes(const wxString& path);  // empty when unreadable
 bool FileExists(const wxString& path);
 // A file in a temp folder that lives until the test program ends.
 wxString TempFile(const wxString& name, const std::string& bytes);
+// Writes a small zipped help book (one page, index.html) for a help controller.
+void WriteHelpBook(const wxString& path, const wxString& title);
 
 // ---- Waiting -------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/filefn.h>
 #include <wx/html/helpctrl.h>
 
 #include "app/linewright_app.h"
@@ -22,6 +23,13 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
         << (msg.empty() ? "" : " - ") << msg.utf8_str().data();
 }
 
+// Reading a file with a file list moves the working directory to the list's
+// folder; every test starts again in the folder holding data/.
+class WorkDirRestorer : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { wxSetWorkingDirectory(guitest::WorkDir()); }
+    void OnTestEnd(const testing::TestInfo&) override { wxSetWorkingDirectory(guitest::WorkDir()); }
+};
+
 class GuiTestApp : public LinewrightApp {
 public:
     bool OnInit() override
@@ -31,6 +39,7 @@ public:
         SetExitOnFrameDelete(false);
         guitest::detail::InstallLogCapture();
         guitest::detail::InstallDialogGuard();
+        LinewrightApp::RegisterHelpFileSystem();
         if (!LinewrightApp::LoadResources()) {
             std::fprintf(stderr, "The XRC resources under %s/data could not be loaded.\n",
                          static_cast<const char*>(guitest::WorkDir().utf8_str()));
@@ -68,6 +77,7 @@ int main(int argc, char** argv)
 {
     guitest::detail::PrepareEnvironment();
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new WorkDirRestorer);
     wxSetAssertHandler(FailOnWxAssert);
     wxApp::SetInstance(new GuiTestApp);
     const int result = wxEntry(argc, argv);
