@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     double loadSeconds = 0;
     std::vector<double> keystrokes;
     long rowsShown = 0;
+    long baseKiB = 0;
     {
         MyFileConfig config("lnwright");
         config.LastCommand = "[T]";
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         files.Add(PathFromBytes(bigPath));
         MyFrame* frame = ShowFrame(files, config);
 
+        baseKiB = PeakResidentKiB();
         double start = Now();
         frame->FileNotebook()->SetSelection(1);
         while (frame->ExampleLines().Count() < 2)
@@ -126,6 +128,7 @@ int main(int argc, char** argv)
     std::printf("| Keystroke refresh, slowest | %.1f ms | |\n", *std::max_element(keystrokes.begin(), keystrokes.end()) * 1000);
     std::printf("| Peak resident memory | %.0f MiB (%.2fx the file) | under 3x |\n", peakKiB / 1024.0,
                 peakKiB / 1024.0 / fileMiB);
+    std::printf("| Peak resident memory before the big file was loaded | %.0f MiB | |\n", baseKiB / 1024.0);
     std::printf("| Literal list refresh, %zu lines | %.0f ms | (for comparison) |\n", kLiteralRows,
                 literalSeconds * 1000);
     const bool met = loadSeconds < 1.0 && Median(keystrokes) < 0.05 && peakKiB / 1024.0 < 3 * fileMiB;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include <wx/imaglist.h>
+#include <wx/settings.h>
 
 #include "frame/my_frame.h"
 #include "processing/byte_text_ui.h"
@@ -31,9 +32,9 @@ void ExampleList::SetUpColumns(int firstWidth, int secondWidth, int currentPageW
     const int half = currentPageWidth / 2;
     SetColumnWidth(0, half);
     SetColumnWidth(1, half);
-    // Early in the frame's life the page has no real width yet.
-    if (half < kMinimumFittedWidth)
-        FitColumnsWhenSized();
+    // The page may not be laid out yet, or the window may grow later: narrow
+    // columns would cut lines short beside empty space.
+    columnsFollowWidth = true;
 }
 
 void ExampleList::ShowLines(const TextLines& lines)
@@ -143,10 +144,10 @@ int ExampleList::OnGetItemColumnImage(long, long) const
 void ExampleList::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    const int half = GetClientSize().GetWidth() / 2;
-    if (!fitColumnsPending || half < kMinimumFittedWidth || GetColumnCount() < 2)
+    // Room for a vertical scroll bar, so that following never adds a horizontal one.
+    const int half = (GetClientSize().GetWidth() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this)) / 2;
+    if (!columnsFollowWidth || half < kMinimumFittedWidth || GetColumnCount() < 2)
         return;
-    fitColumnsPending = false;
     SetColumnWidth(0, half);
     SetColumnWidth(1, half);
 }
@@ -154,5 +155,5 @@ void ExampleList::OnSize(wxSizeEvent& event)
 void ExampleList::OnColumnDragged(wxListEvent& event)
 {
     event.Skip();
-    fitColumnsPending = false;
+    columnsFollowWidth = false;
 }

@@ -39,9 +39,9 @@ public:
     // `currentPageWidth`.
     void SetUpColumns(int firstWidth, int secondWidth, int currentPageWidth);
 
-    // Both columns take half the width of the page once it has been laid out,
-    // unless the user moved a column divider before that.
-    void FitColumnsWhenSized() { fitColumnsPending = true; }
+    // Widths taken from the page keep being half of it when the page is
+    // resized, until the user moves a column divider.
+    bool ColumnsFollowWidth() const { return columnsFollowWidth; }
 
 protected:
     wxString OnGetItemText(long item, long column) const override;
@@ -65,5 +65,5 @@ private:
     // parses or runs the frame's command never changes the rows shown here.
     mutable ::Command rowCommand;
     mutable std::map<std::size_t, std::vector<wxString>> blocks;
-    bool fitColumnsPending = false;
+    bool columnsFollowWidth = false;
 };

@@ -75,6 +75,38 @@ TEST_F(ExampleTest, WithoutStoredWidthsAPageAddedLaterGetsHalfTheCurrentPage)
     EXPECT_EQ(later->GetColumnWidth(1), half);
 }
 
+// Widths taken from the page grow with the window until the user sets one;
+// stored widths stay as they were stored.
+TEST_F(ExampleTest, ColumnsFromThePageFollowItsWidthUntilTheUserMovesADivider)
+{
+    const struct {
+        int storedWidth;
+        bool dragged;
+        bool follows;
+    } rows[] = {{-1, false, true}, {-1, true, false}, {150, false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.storedWidth << " " << row.dragged);
+        guitest::FrameHarness local;
+        local.Config().FirstColumnWidth = row.storedWidth;
+        local.Config().SecondColumnWidth = row.storedWidth;
+        MyFrame* frame = local.Open(Paths({dir.Write("w.txt", "x\n")}));
+        frame->SetSize(600, 500);
+        guitest::ProcessPending();
+        wxListView* list = frame->CurrentList();
+        if (row.dragged) {
+            wxListEvent dragged(wxEVT_LIST_COL_END_DRAG, list->GetId());
+            dragged.SetEventObject(list);
+            list->GetEventHandler()->ProcessEvent(dragged);
+        }
+        const int before = list->GetColumnWidth(0);
+        frame->SetSize(1200, 700);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return list->GetClientSize().GetWidth() > 2 * before + 100; }));
+        guitest::ProcessPending();
+        EXPECT_EQ(list->GetColumnWidth(0) > before, row.follows);
+        EXPECT_EQ(list->GetColumnWidth(1), list->GetColumnWidth(0));
+    }
+}
+
 TEST_F(ExampleTest, LinesLoadedFollowWhatToLoadAndTheCount)
 {
     struct Row {
