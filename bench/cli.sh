@@ -35,27 +35,31 @@ for pair in "${pairs[@]}"; do
   command=${pair%%|*}
   classic=${pair#*|}
   check_same_output "$command" "$classic"
-  hyperfine --style none --warmup 1 --min-runs 5 --export-csv "$results/$i.csv" \
+  hyperfine --style none --warmup 2 --min-runs 10 --export-csv "$results/$i.csv" \
     -n lnw "$(q "$lnw") $(q "$command") $(q "$sample") | cat" \
     -n classic "$classic < $(q "$sample") | cat" >/dev/null
   i=$((i + 1))
 done
 
 echo
-printf '| %-15s | %-10s | %-35s | %-10s | %-14s | %-11s |\n' \
-  "lnw command" "lnw" "classic tool" "classic" "lnw faster by" "lnw vs cat"
-printf '|%s|%s|%s|%s|%s|%s|\n' "-----------------" "------------" \
-  "-------------------------------------" "------------" "----------------" "-------------"
+row() { printf '| %-15s | %-9s | %-35s | %-9s | %-8s | %-9s | %-9s | %-8s | %-10s |\n' "$@"; }
+row "lnw command" "lnw" "classic tool" "classic" "speed-up" "lnw CPU" "tool CPU" "CPU gain" "lnw vs cat"
+row "---------------" "---------" "-----------------------------------" "---------" "--------" \
+  "---------" "---------" "--------" "----------"
 cat_median=$(median_of "$results/$((${#pairs[@]} - 1)).csv" classic)
 i=0
 for pair in "${pairs[@]}"; do
-  lnw_median=$(median_of "$results/$i.csv" lnw)
-  classic_median=$(median_of "$results/$i.csv" classic)
-  printf '| %-15s | %-10s | %-35s | %-10s | %-14s | %-11s |\n' \
-    "\`${pair%%|*}\`" "$(seconds "$lnw_median")" "\`${pair#*|}\`" "$(seconds "$classic_median")" \
-    "$(ratio "$classic_median" "$lnw_median")x" "$(ratio "$lnw_median" "$cat_median")x"
+  csv="$results/$i.csv"
+  lnw_median=$(median_of "$csv" lnw)
+  classic_median=$(median_of "$csv" classic)
+  lnw_cpu=$(cpu_of "$csv" lnw)
+  classic_cpu=$(cpu_of "$csv" classic)
+  row "\`${pair%%|*}\`" "$(seconds "$lnw_median")" "\`${pair#*|}\`" "$(seconds "$classic_median")" \
+    "$(ratio "$classic_median" "$lnw_median")x" "$(seconds "$lnw_cpu")" "$(seconds "$classic_cpu")" \
+    "$(ratio "$classic_cpu" "$lnw_cpu")x" "$(ratio "$lnw_median" "$cat_median")x"
   i=$((i + 1))
 done
+echo "(medians of wall time; CPU is the mean user + system time of the whole pipeline, cat included)"
 
 echo
 echo "Peak memory of lnw (maximum resident set, /usr/bin/time -v):"

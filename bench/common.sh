@@ -27,6 +27,11 @@ median_of() {
   awk -F, -v name="$2" 'NR > 1 && $1 == name { print $4 }' "$1"
 }
 
+# The mean CPU seconds (user + system, the whole pipeline) of the run named NAME.
+cpu_of() {
+  awk -F, -v name="$2" 'NR > 1 && $1 == name { print $5 + $6 }' "$1"
+}
+
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
