@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "processing/file_fault_hook.h"
+#include "processing/path_text.h"
 
 namespace {
 
@@ -38,14 +39,6 @@ bool LinkThenUnlink(const std::string& from, const std::string& to)
         return false;
     }
     return true;
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -122,7 +115,9 @@ bool SyncFileAndDirectory(int fd, const std::string& path)
         return false;
     if (fsync(fd) != 0)
         return false;
-    FileDescriptor directory(open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string directoryPath = DirectoryPart(path);
+    FileDescriptor directory(
+        open(directoryPath.empty() ? "." : directoryPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory.IsOpen())
         return false;
     // Some file systems cannot sync a directory at all; that is no failure.
