@@ -35,11 +35,11 @@ TEST(LnwInPlace, RewritesFilesAndKeepsTheirBackups)
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\r\ny");
 }
 
-TEST(LnwInPlace, DeleteBackupsLeavesNone)
+TEST(LnwInPlace, DeleteBackupsLeavesNoneAlsoForARelativeName)
 {
     ScratchFolder folder;
     WriteBytes(folder / "a", "k=v\n");
-    const LnwRun run = RunLnw({"-i", "--no-keep-lines", "--delete-backups", "[A;=]|[B;:]", folder / "a"});
+    const LnwRun run = RunLnw({"-i", "--no-keep-lines", "--delete-backups", "[A;=]|[B;:]", "a"}, "", folder.Path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(ReadBytes(folder / "a"), "v|\n");
     EXPECT_FALSE(Exists(folder / "a.bak"));
