@@ -118,11 +118,20 @@ int main(int argc, char** argv)
         SettleEvents();
     }
     const long peakKiB = PeakResidentKiB();
+    // The share of the page change that is reading and indexing the file.
+    double readSeconds = 0;
+    {
+        TextLines lines;
+        const double start = Now();
+        lines.Load(bigPath);
+        readSeconds = SecondsSince(start);
+    }
     const double literalSeconds = LiteralRefreshSeconds(bigPath);
 
     std::printf("| Example window, %ld lines (%.1f MiB) | Measured | Target |\n", rowsShown, fileMiB);
     std::printf("|---|---|---|\n");
     std::printf("| Loading the file on a page change | %.0f ms | under 1000 ms |\n", loadSeconds * 1000);
+    std::printf("| of which TextLines::Load alone (same process, later) | %.0f ms | |\n", readSeconds * 1000);
     std::printf("| Keystroke refresh, median of %zu | %.1f ms | under 50 ms |\n", keystrokes.size(),
                 Median(keystrokes) * 1000);
     std::printf("| Keystroke refresh, slowest | %.1f ms | |\n", *std::max_element(keystrokes.begin(), keystrokes.end()) * 1000);

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include "app/program_constants.h"
 #include "frame/my_frame.h"
 #include "language/command.h"
 #include "processing/byte_text_ui.h"
@@ -45,7 +46,7 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     try {
         const wxTextCtrl* commandLine = CommandLine();
         if (!command->Parse(commandLine ? Utf8Bytes(commandLine->GetValue()) : std::string())) {
-            wxMessageBox("Syntax error. Unable to continue.", "Linewright", wxOK | wxICON_INFORMATION, this);
+            wxMessageBox("Syntax error. Unable to continue.", program::Name, wxOK | wxICON_INFORMATION, this);
             return;
         }
         const size_t total = files.size();
@@ -62,7 +63,7 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
                 wxLogWarning("%s", path);
             wxLog::FlushActive();
         }
-        wxMessageBox(wxString::FromUTF8(ProcessingSummary(failed.size(), total)), "Linewright",
+        wxMessageBox(wxString::FromUTF8(ProcessingSummary(failed.size(), total)), program::Name,
                      wxOK | wxICON_INFORMATION, this);
     } catch (const std::bad_alloc&) {
         ReportMemoryError();

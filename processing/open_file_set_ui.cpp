@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/program_constants.h"
 #include "frame/file_dialogs.h"
 #include "frame/my_frame.h"
 #include "frame/start_screen_dialog.h"
@@ -77,7 +78,7 @@ bool MyFrame::ReadFileList(const wxString& listPath, wxArrayString& paths, bool 
     std::vector<std::string> found;
     const FileListStatus status = ReadFileListPaths(PathBytes(listPath), found, reporter);
     if (status == FileListStatus::Empty)
-        wxMessageBox("The file is empty.", "Linewright", wxOK | wxICON_INFORMATION, this);
+        wxMessageBox("The file is empty.", program::Name, wxOK | wxICON_INFORMATION, this);
     paths.Clear();
     for (const std::string& path : found)
         paths.Add(PathFromBytes(path));
@@ -89,7 +90,7 @@ bool MyFrame::ReadFileList(const wxString& listPath, wxArrayString& paths, bool 
 bool MyFrame::AskForFiles(wxArrayString& paths)
 {
     wxMessageBox("There are no files opened.\nYou have to choose something from the next dialog.",
-                 "Linewright", wxOK | wxICON_EXCLAMATION, this);
+                 program::Name, wxOK | wxICON_EXCLAMATION, this);
     StartScreenDialog startScreen(this);
     if (startScreen.ShowModal() != wxID_OK)
         return false;
@@ -180,19 +181,23 @@ void MyFrame::AddFiles(const wxArrayString& paths)
 
 void MyFrame::OnCloseFile(wxCommandEvent&)
 {
-    RemoveFileAt(fileNotebook->GetSelection());
-    if (!files.IsEmpty())
-        return;
-    wxArrayString chosen;
-    if (!AskForFiles(chosen)) {
-        Close(true);
-        return;
+    try {
+        RemoveFileAt(fileNotebook->GetSelection());
+        if (!files.IsEmpty())
+            return;
+        wxArrayString chosen;
+        if (!AskForFiles(chosen)) {
+            Close(true);
+            return;
+        }
+        files = chosen;
+        {
+            PageEventsOff off(pageEventsEnabled);
+            CreatePages(0);
+            SelectPageAfterFirst(*fileNotebook);
+        }
+        ReloadExample();
+    } catch (const std::bad_alloc&) {
+        ReportMemoryError();
     }
-    files = chosen;
-    {
-        PageEventsOff off(pageEventsEnabled);
-        CreatePages(0);
-        SelectPageAfterFirst(*fileNotebook);
-    }
-    ReloadExample();
 }
