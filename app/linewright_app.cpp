@@ -3,6 +3,8 @@
 #include <new>
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
@@ -19,6 +21,12 @@ bool LinewrightApp::LoadResources()
     wxXmlResource::Get()->InitAllHandlers();
     for (const char* path : {program::StartScreenResource, program::MainPanelResource,
                              program::PreferencesResource}) {
+        // The loader takes a name it cannot find for a pattern, and a pattern
+        // in a missing folder trips an assertion; report it as the loader does.
+        if (!wxFileName::FileExists(path)) {
+            wxLogError("Cannot load resources from file '%s'.", path);
+            return false;
+        }
         if (!wxXmlResource::Get()->Load(path))
             return false;
     }

@@ -107,7 +107,13 @@ void RecordFileDialog(const wxFileDialog& dialog, FileDialogRecord* record)
     record->title = dialog.GetMessage();
     record->wildcard = dialog.GetWildcard();
     record->directory = dialog.GetDirectory();
-    record->filename = dialog.GetFilename();
+    if (dialog.HasFlag(wxFD_MULTIPLE)) {
+        wxArrayString names;
+        dialog.GetFilenames(names);
+        record->filename = names.IsEmpty() ? wxString() : names[0];
+    } else {
+        record->filename = dialog.GetFilename();
+    }
     record->filterIndex = dialog.GetFilterIndex();
     record->style = dialog.GetWindowStyle();
     record->parent = dialog.GetParent();

@@ -131,9 +131,8 @@ int RunShutDown()
 
 void UnloadResources()
 {
-    for (const char* path : {program::StartScreenResource, program::MainPanelResource,
-                             program::PreferencesResource})
-        wxXmlResource::Get()->Unload(path);
+    // A fresh resource object forgets every file, wherever it was loaded from.
+    delete wxXmlResource::Set(new wxXmlResource);
 }
 
 bool ReloadResources()

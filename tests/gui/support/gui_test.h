@@ -83,8 +83,9 @@ void RemoveUserConfig();     // deletes it, so the next store starts from the de
 LinewrightApp& App();
 bool RunStartUp();           // LinewrightApp::OnInit on the test's application object
 int RunShutDown();           // LinewrightApp::OnExit: deletes the store and the help controller
-// Unloads the three XRC files and loads them again from the working directory,
-// for tests that changed the working directory or its data/.
+// Forgets every loaded XRC resource (and the XRC handlers), then loads the
+// three files again from the working directory as start-up does; for tests
+// that changed the working directory or its data/.
 bool ReloadResources();
 void UnloadResources();
 
@@ -201,7 +202,7 @@ struct FileDialogRecord {
     wxString title;
     wxString wildcard;
     wxString directory;
-    wxString filename;
+    wxString filename;  // the first one of a multiple selection
     int filterIndex = -1;
     long style = 0;
     wxWindow* parent = nullptr;
