@@ -62,7 +62,6 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
             }
             files = listed;
         }
-        SetSizeHints(GetEffectiveMinSize());
         if (!LoadMainPanel())
             return;
         CreateMenuBar();
@@ -130,8 +129,9 @@ bool MyFrame::RefuseIncompletePanel(const wxString& missingControl)
     return false;
 }
 
-// The frame never gets smaller than its controls need, and before any size
-// was stored it opens large enough to show a useful part of the example.
+// The frame's minimum is what its controls need (so no button is ever cut
+// off), and before any size was stored it opens large enough to show a useful
+// part of the example.
 void MyFrame::FitToMainPanel()
 {
     static const wxSize FirstStartSize(800, 560);

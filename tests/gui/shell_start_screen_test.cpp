@@ -1,5 +1,6 @@
 // The start screen and the two file-choosing dialogs.
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -25,18 +26,32 @@ TEST(StartScreen, ResourceHoldsTheThreeButtons)
     EXPECT_TRUE(screen.m_file_list_path.empty());
 }
 
-TEST(StartScreen, ExitButtonAndWindowFrameCancel)
+struct LeaveRow {
+    const char* way;
+    std::function<void(StartScreenDialog&)> leave;
+};
+
+const LeaveRow LeaveRows[] = {
+    {"exit button", [](StartScreenDialog& screen) { guitest::PressButton(screen, XRCID("exit")); }},
+    {"window frame", [](StartScreenDialog& screen) { screen.Close(); }},
+    {"Escape key",
+     [](StartScreenDialog& screen) {
+         wxKeyEvent escape(wxEVT_CHAR_HOOK);
+         escape.m_keyCode = WXK_ESCAPE;
+         escape.SetEventObject(&screen);
+         screen.ProcessWindowEvent(escape);
+     }},
+};
+
+TEST(StartScreen, ExitButtonWindowFrameAndEscapeCancel)
 {
-    for (bool byButton : {true, false}) {
-        SCOPED_TRACE(byButton ? "exit button" : "window frame");
+    for (const LeaveRow& row : LeaveRows) {
+        SCOPED_TRACE(row.way);
         StartScreenDialog screen(nullptr);
-        const int result = guitest::ShowModalWhile(screen, [&screen, byButton] {
-            if (byButton)
-                guitest::PressButton(screen, XRCID("exit"));
-            else
-                screen.Close();
-        });
+        const int result = guitest::ShowModalWhile(screen, [&] { row.leave(screen); });
         EXPECT_EQ(result, wxID_CANCEL);
+        EXPECT_TRUE(screen.m_files.IsEmpty());
+        EXPECT_TRUE(screen.m_file_list_path.empty());
     }
 }
 
