@@ -49,9 +49,12 @@ bool LinewrightApp::OnInit()
     RegisterHelpFileSystem();
     if (!LoadResources())
         return false;
+    MyFrame* frame = nullptr;
     try {
-        return StartUp();
+        return StartUp(frame);
     } catch (const std::bad_alloc&) {
+        // The frame borrows the store, so it goes first.
+        delete frame;
         ReleaseOwned();
         wxMessageBox("Memory allocation error. Memory is probably full.", "Error",
                      wxOK | wxICON_ERROR);
@@ -59,7 +62,7 @@ bool LinewrightApp::OnInit()
     }
 }
 
-bool LinewrightApp::StartUp()
+bool LinewrightApp::StartUp(MyFrame*& frame)
 {
     StartScreenDialog startScreen(nullptr);
     if (startScreen.ShowModal() != wxID_OK)
@@ -82,8 +85,8 @@ bool LinewrightApp::StartUp()
     helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
     helpController->Initialize(wxGetCwd() + wxFILE_SEP_PATH + program::HelpFile);
 
-    MyFrame* frame = new MyFrame(program::Name, position, size, fileListPath, chosenPaths, config,
-                                 filesChosenOneByOne, helpController);
+    frame = new MyFrame(program::Name, position, size, fileListPath, chosenPaths, config,
+                        filesChosenOneByOne, helpController);
     // A frame that gave up during construction has already closed itself;
     // it is not shown, only destroyed when the event loop runs.
     if (!frame->ConstructionAborted()) {

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 
 class MyFileConfig;
+class MyFrame;
 class wxHtmlHelpController;
 
 // The application object: loads the resources, asks which files to work on,
@@ -23,7 +24,7 @@ public:
     wxHtmlHelpController* HelpController() const { return helpController; }
 
 private:
-    bool StartUp();
+    bool StartUp(MyFrame*& frame);
     void ReleaseOwned();
 
     MyFileConfig* config = nullptr;
