@@ -1,7 +1,9 @@
 #include "frame/start_screen_dialog.h"
 
+#include <wx/icon.h>
 #include <wx/xrc/xmlres.h>
 
+#include "frame/app_icon.xpm"
 #include "frame/file_dialogs.h"
 
 wxBEGIN_EVENT_TABLE(StartScreenDialog, wxDialog)
@@ -13,8 +15,10 @@ wxEND_EVENT_TABLE()
 StartScreenDialog::StartScreenDialog(wxWindow* parent)
 {
     m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, "start_screen");
-    if (m_loaded)
+    if (m_loaded) {
         SetEscapeId(XRCID("exit"));
+        SetIcon(wxIcon(app_icon_xpm));
+    }
 }
 
 int StartScreenDialog::ShowModal()

@@ -22,6 +22,7 @@ TEST(StartScreen, ResourceHoldsTheThreeButtons)
         SCOPED_TRACE(name);
         EXPECT_TRUE(wxDynamicCast(screen.FindWindow(XRCID(name)), wxButton));
     }
+    EXPECT_EQ(screen.GetIcons().GetIconCount(), 1u);
     EXPECT_TRUE(screen.m_files.IsEmpty());
     EXPECT_TRUE(screen.m_file_list_path.empty());
 }
