@@ -1,6 +1,7 @@
 #include "settings/my_file_config.h"
 
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/gdicmn.h>
 #include <wx/stdpaths.h>
 
@@ -19,9 +20,19 @@ void UseXdgLayout()
     wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
 }
 
+// wxFileConfig saves into the file's folder but does not create it; on a
+// fresh account ~/.config may not exist yet, and the settings would be lost.
+void MakeFolderOf(const wxString& filePath)
+{
+    const wxString folder = wxFileName(filePath).GetPath();
+    if (!folder.empty() && !wxFileName::DirExists(folder))
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+}
+
 wxFileConfig* OpenUserConfig(const wxString& appName)
 {
     UseXdgLayout();
+    MakeFolderOf(wxFileConfig::GetLocalFileName(appName));
     return new wxFileConfig(appName, wxEmptyString, wxEmptyString, wxEmptyString,
                             wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/gdicmn.h>
 #include <wx/sstream.h>
 #include <wx/wfstream.h>
@@ -181,6 +182,8 @@ TEST(SettingsConfig, LivesUnderXdgConfigHomeAndIsRegisteredWhileItLives)
     ASSERT_NE(xdg, nullptr);
     EXPECT_EQ(ConfigPath(), wxString::FromUTF8(xdg) + "/lnwright.conf");
 
+    // A fresh account may have no configuration folder yet.
+    ASSERT_TRUE(wxFileName::Rmdir(wxString::FromUTF8(xdg), wxPATH_RMDIR_RECURSIVE));
     auto store = StoreOverFile("");
     wxConfigBase* registered = wxConfigBase::Get(false);
     ASSERT_NE(registered, nullptr);
