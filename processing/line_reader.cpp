@@ -36,7 +36,7 @@ std::size_t LineReader::Find(Finder& finder) const
     return finder.found;
 }
 
-bool LineReader::Next(std::string_view& line)
+bool LineReader::NextAnyEnd(std::string_view& line)
 {
     for (;;) {
         const std::size_t lfAt = Find(lf);
@@ -74,6 +74,7 @@ bool LineReader::Next(std::string_view& line)
 // line fills it, and reads what follows.
 bool LineReader::Refill()
 {
+    crFreeEnd = 0;
     if (begin > 0) {
         std::memmove(buffer.get(), buffer.get() + begin, end - begin);
         for (Finder* finder : {&lf, &cr}) {
@@ -99,5 +100,7 @@ bool LineReader::Refill()
     if (count == 0)
         atEnd = true;
     end += static_cast<std::size_t>(count);
+    const std::size_t crAt = Find(cr);
+    crFreeEnd = crAt == kNone ? end : crAt;
     return true;
 }

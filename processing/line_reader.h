@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -21,7 +22,21 @@ public:
 
     // Points `line` at the next line, valid until the next call; false at the
     // end of the input or after a read error.
-    bool Next(std::string_view& line);
+    bool Next(std::string_view& line)
+    {
+        // Up to the first CR of the block only LF can end a line.
+        if (begin < crFreeEnd) {
+            const char* const from = buffer.get() + begin;
+            const void* lfAt = std::memchr(from, '\n', crFreeEnd - begin);
+            if (lfAt) {
+                const char* const to = static_cast<const char*>(lfAt);
+                line = std::string_view(from, static_cast<std::size_t>(to - from));
+                begin = static_cast<std::size_t>(to - buffer.get()) + 1;
+                return true;
+            }
+        }
+        return NextAnyEnd(line);
+    }
     bool Failed() const { return failed; }
 
     static ssize_t ReadRetrying(int fd, char* buffer, std::size_t size);
@@ -37,6 +52,7 @@ private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     std::size_t Find(Finder& finder) const;
+    bool NextAnyEnd(std::string_view& line);
     bool Refill();
 
     int fd;
@@ -45,6 +61,7 @@ private:
     std::size_t capacity;
     std::size_t begin = 0;
     std::size_t end = 0;
+    std::size_t crFreeEnd = 0;  // [begin, crFreeEnd) holds no CR
     bool atEnd = false;
     bool failed = false;
     Finder lf{'\n', kNone, 0};
