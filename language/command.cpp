@@ -37,6 +37,11 @@ bool Command::Parse(std::string_view text)
 void Command::Transform(std::string_view input, std::string& output)
 {
     output.clear();
+    TransformAppend(input, output);
+}
+
+void Command::TransformAppend(std::string_view input, std::string& output)
+{
     CaseMode mode = CaseMode::Normal;
     for (SubCommand* sub : subCommands) {
         switch (sub->GetKind()) {

@@ -23,6 +23,9 @@ public:
     // advances every counter once. `input` must not alias `output`.
     void Transform(std::string_view input, std::string& output);
 
+    // As Transform, but appends to what `output` already holds.
+    void TransformAppend(std::string_view input, std::string& output);
+
     // Puts every counter back to its start value.
     void ResetCounters();
 

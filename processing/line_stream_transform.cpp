@@ -9,11 +9,10 @@
 
 StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output)
 {
-    std::string transformed;  // reused, so steady state allocates nothing
     std::string_view line;
     while (reader.Next(line)) {
-        command.Transform(line, transformed);
-        output.AppendLine(transformed);
+        command.TransformAppend(line, output.Block());
+        output.EndLine();
         if (output.Failed())
             return StreamOutcome::WriteFailed;
     }

@@ -5,8 +5,10 @@
 #include <cerrno>
 
 OutputBuffer::OutputBuffer(int fd, WriteFunction write, std::size_t blockSize)
-    : fd(fd), write(write), buffer(new char[blockSize]), capacity(blockSize)
+    : fd(fd), write(write), blockSize(blockSize)
 {
+    // Room for the last line that fills the block, so that it does not move.
+    block.reserve(2 * blockSize);
 }
 
 bool OutputBuffer::WriteAll(int fd, const char* data, std::size_t size)
@@ -30,23 +32,29 @@ void OutputBuffer::Write(const char* data, std::size_t size)
         failed = true;
 }
 
-// A line that does not fit: the pending block goes first; a line longer than
-// a block is written straight from where it lies.
-void OutputBuffer::AppendLineSlowly(std::string_view text)
+// A very long composed line may have grown the block far beyond its size:
+// that memory goes back once the block is written.
+void OutputBuffer::WriteBlock()
 {
-    Write(buffer.get(), used);
-    used = 0;
-    if (text.size() < capacity) {
-        AppendLine(text);
-        return;
+    Write(block.data(), block.size());
+    block.clear();
+    if (block.capacity() > 2 * blockSize) {
+        std::string().swap(block);
+        block.reserve(2 * blockSize);
     }
+}
+
+// A line longer than a block is written straight from where it lies, after
+// what is pending.
+void OutputBuffer::AppendLongLine(std::string_view text)
+{
+    WriteBlock();
     Write(text.data(), text.size());
-    buffer[used++] = '\n';
+    block.push_back('\n');
 }
 
 bool OutputBuffer::Flush()
 {
-    Write(buffer.get(), used);
-    used = 0;
+    WriteBlock();
     return !failed;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
-#include <memory>
+#include <string>
 #include <string_view>
 
 // Collects output in one large block and hands it to the file descriptor
 // when full, so that writing costs a system call per block, not per line.
-// After the first failed write everything else is dropped and Failed() stays
-// true (errno tells why).
+// Lines can be composed right at the end of the block (Block, then EndLine)
+// or appended whole (AppendLine). After the first failed write everything
+// else is dropped and Failed() stays true (errno tells why).
 class OutputBuffer {
 public:
     using WriteFunction = bool (*)(int fd, const char* data, std::size_t size);
@@ -17,17 +17,28 @@ public:
     explicit OutputBuffer(int fd, WriteFunction write = WriteAll,
                           std::size_t blockSize = kDefaultBlockSize);
 
+    // The pending output; a line composed at its end is finished by EndLine.
+    std::string& Block() { return block; }
+
+    // Appends "\n" to the block and writes the block once it is full.
+    void EndLine()
+    {
+        block.push_back('\n');
+        if (block.size() >= blockSize)
+            WriteBlock();
+    }
+
     // Appends `text` and a "\n".
     void AppendLine(std::string_view text)
     {
-        if (text.size() < capacity - used) {
-            std::memcpy(buffer.get() + used, text.data(), text.size());
-            used += text.size();
-            buffer[used++] = '\n';
+        if (text.size() < blockSize) {
+            block.append(text.data(), text.size());
+            EndLine();
         } else {
-            AppendLineSlowly(text);
+            AppendLongLine(text);
         }
     }
+
     // Writes what is pending; false when this or an earlier write failed.
     bool Flush();
     bool Failed() const { return failed; }
@@ -35,13 +46,13 @@ public:
     static bool WriteAll(int fd, const char* data, std::size_t size);
 
 private:
-    void AppendLineSlowly(std::string_view text);
+    void AppendLongLine(std::string_view text);
+    void WriteBlock();
     void Write(const char* data, std::size_t size);
 
     int fd;
     WriteFunction write;
-    std::unique_ptr<char[]> buffer;
-    std::size_t capacity;
-    std::size_t used = 0;
+    std::size_t blockSize;
+    std::string block;
     bool failed = false;
 };
