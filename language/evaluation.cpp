@@ -5,19 +5,51 @@
 #include "language/text_search.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
-// Flips the case of the 26 letters from `firstLetter` on. Branch-free so
-// that the compiler can turn it into vector code.
-void FlipCaseOf(char* text, std::size_t length, unsigned char firstLetter)
+// Moves the 26 letters from `firstLetter` on down by `shift` (mod 256): 'a'
+// and 0x20 make upper case, 'A' and 0xE0 lower case. Branch-free, so that
+// the compiler turns it into vector code.
+template <unsigned char firstLetter, unsigned char shift>
+inline void ShiftLetters(unsigned char* bytes, std::size_t length)
 {
-    unsigned char* bytes = reinterpret_cast<unsigned char*>(text);
     for (std::size_t i = 0; i < length; ++i) {
         const unsigned char c = bytes[i];
-        const unsigned char inRange = static_cast<unsigned char>(c - firstLetter) < 26u;
-        bytes[i] = static_cast<unsigned char>(c ^ (inRange << 5));
+        const bool isLetter = static_cast<unsigned char>(c - firstLetter) < 26u;
+        bytes[i] = static_cast<unsigned char>(c - (isLetter ? shift : 0));
     }
+}
+
+// The 16 bytes at `at`, shifted as one block through a local copy: that
+// the compiler can see it alone.
+template <unsigned char firstLetter, unsigned char shift>
+inline void ShiftChunk(unsigned char* at)
+{
+    unsigned char chunk[16];
+    std::memcpy(chunk, at, sizeof chunk);
+    ShiftLetters<firstLetter, shift>(chunk, sizeof chunk);
+    std::memcpy(at, chunk, sizeof chunk);
+}
+
+// Works in chunks of 16 bytes. Shifting twice changes nothing (a shifted
+// letter is out of the range), so a last partial chunk is done as the 16
+// bytes that end the text.
+template <unsigned char firstLetter, unsigned char shift>
+void ShiftCase(char* text, std::size_t length)
+{
+    constexpr std::size_t chunk = 16;
+    unsigned char* const bytes = reinterpret_cast<unsigned char*>(text);
+    if (length < chunk) {
+        ShiftLetters<firstLetter, shift>(bytes, length);
+        return;
+    }
+    std::size_t at = 0;
+    for (; at + chunk <= length; at += chunk)
+        ShiftChunk<firstLetter, shift>(bytes + at);
+    if (at < length)
+        ShiftChunk<firstLetter, shift>(bytes + length - chunk);
 }
 
 void Capitalize(char* text, std::size_t length)
@@ -134,10 +166,10 @@ void ConvertCase(char* text, std::size_t length, CaseMode mode)
     case CaseMode::Normal:
         break;
     case CaseMode::Upper:
-        FlipCaseOf(text, length, 'a');
+        ShiftCase<'a', 0x20>(text, length);
         break;
     case CaseMode::Lower:
-        FlipCaseOf(text, length, 'A');
+        ShiftCase<'A', 0xE0>(text, length);
         break;
     case CaseMode::Capitalized:
         Capitalize(text, length);

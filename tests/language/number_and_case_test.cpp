@@ -83,6 +83,33 @@ TEST(ConvertCase, EachModeOnEachText)
     }
 }
 
+// Long texts are converted in blocks; every length and every byte value
+// must come out as converting one byte at a time does.
+TEST(ConvertCase, UpperAndLowerAtEveryLengthAndByte)
+{
+    std::string bytes;
+    for (int round = 0; round < 2; ++round)
+        for (int c = 0; c < 256; ++c)
+            bytes.push_back(static_cast<char>((c * 37 + round) & 0xFF));
+    for (std::size_t length = 0; length <= 70; ++length) {
+        for (std::size_t from = 0; from + length <= bytes.size(); from += 23) {
+            const std::string text = bytes.substr(from, length);
+            std::string upper = text;
+            std::string lower = text;
+            ConvertCase(upper.data(), upper.size(), CaseMode::Upper);
+            ConvertCase(lower.data(), lower.size(), CaseMode::Lower);
+            std::string expectedUpper = text;
+            std::string expectedLower = text;
+            for (char& c : expectedUpper)
+                c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+            for (char& c : expectedLower)
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            ASSERT_EQ(upper, expectedUpper) << "length " << length << " from " << from;
+            ASSERT_EQ(lower, expectedLower) << "length " << length << " from " << from;
+        }
+    }
+}
+
 // Letters and case never follow the process locale, even one that calls 0xE9 a letter.
 TEST(ConvertCase, IgnoresTheProcessLocale)
 {
