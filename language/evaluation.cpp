@@ -187,11 +187,15 @@ void AppendConverted(std::string_view text, CaseMode mode, std::string& out)
 
 Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, bool keepLineIfNoMatch)
 {
+    if (!range.Inner())
+        return SelectRange(line, range);
     return SelectRange(LineBelow(range, line, mode, keepLineIfNoMatch), range);
 }
 
 Selection EvaluateSearch(std::string_view line, SubCommand& search, CaseMode mode, bool keepLineIfNoMatch)
 {
+    if (!search.Inner())
+        return SelectSearch(line, search, keepLineIfNoMatch);
     return SelectSearch(LineBelow(search, line, mode, keepLineIfNoMatch), search, keepLineIfNoMatch);
 }
 
