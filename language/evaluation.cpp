@@ -177,14 +177,6 @@ void ConvertCase(char* text, std::size_t length, CaseMode mode)
     }
 }
 
-void AppendConverted(std::string_view text, CaseMode mode, std::string& out)
-{
-    const std::size_t at = out.size();
-    out.append(text.data(), text.size());
-    if (mode != CaseMode::Normal)
-        ConvertCase(&out[at], text.size(), mode);
-}
-
 Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, bool keepLineIfNoMatch)
 {
     if (!range.Inner())

@@ -27,7 +27,13 @@ struct Selection {
 void ConvertCase(char* text, std::size_t length, CaseMode mode);
 
 // Appends `text` to `out` and converts the appended part.
-void AppendConverted(std::string_view text, CaseMode mode, std::string& out);
+inline void AppendConverted(std::string_view text, CaseMode mode, std::string& out)
+{
+    const std::size_t at = out.size();
+    out.append(text.data(), text.size());
+    if (mode != CaseMode::Normal)
+        ConvertCase(&out[at], text.size(), mode);
+}
 
 Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, bool keepLineIfNoMatch);
 Selection EvaluateSearch(std::string_view line, SubCommand& search, CaseMode mode, bool keepLineIfNoMatch);

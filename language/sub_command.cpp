@@ -3,37 +3,34 @@
 #include "language/counter.h"
 #include "language/number_text.h"
 
+#include <charconv>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
 // "%d" of `value`, then zeros after any "-" up to `width` characters in all.
 void AppendNumber(std::int32_t value, std::uint32_t width, std::string& out)
 {
-    // Room for the usual widths, so most texts go out in one append.
-    char text[32];
-    char* const textEnd = text + sizeof text;
-    char* first = textEnd;
-    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                        : static_cast<std::uint32_t>(value);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-
-    const std::size_t sign = value < 0 ? 1 : 0;
-    const std::size_t length = static_cast<std::size_t>(textEnd - first) + sign;
-    if (width <= length || width <= sizeof text) {
-        while (static_cast<std::size_t>(textEnd - first) + sign < width)
-            *--first = '0';
-        if (sign)
-            *--first = '-';
-        out.append(first, static_cast<std::size_t>(textEnd - first));
+    char digits[12];  // "-2147483648"
+    const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, std::end(digits), value).ptr - digits);
+    if (width <= length) {
+        out.append(digits, length);
         return;
     }
-    if (sign)
-        out.push_back('-');
-    out.append(width - length, '0');
-    out.append(textEnd - (length - sign), length - sign);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    const std::size_t zeros = width - length;
+    char padded[32];  // the usual widths go out in one append
+    if (width <= sizeof padded) {
+        padded[0] = '-';
+        std::memset(padded + sign, '0', zeros);
+        std::memcpy(padded + sign + zeros, digits + sign, length - sign);
+        out.append(padded, width);
+        return;
+    }
+    out.append(digits, sign);
+    out.append(zeros, '0');
+    out.append(digits + sign, length - sign);
 }
 
 } // namespace
