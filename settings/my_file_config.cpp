@@ -54,7 +54,13 @@ MyFileConfig::MyFileConfig(wxFileConfig* config) : fileConfig(config)
     // as "$HOME", not as the value of the variable.
     fileConfig->SetExpandEnvVars(false);
     wxConfigBase::Set(fileConfig);
-    ReadAll();
+    try {
+        ReadAll();
+    } catch (...) {  // out of memory: no destructor will release the configuration
+        wxConfigBase::Set(nullptr);
+        delete fileConfig;
+        throw;
+    }
 }
 
 MyFileConfig::~MyFileConfig()
