@@ -1,6 +1,7 @@
 #include "cli/filter_mode.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +42,21 @@ InputResult TransformFileNamed(const std::string& name, Command& command, Output
     return TransformInput(file.Get(), command, output);
 }
 
+// A pipe holds 64 KiB by default: each block written into it would wait
+// for the reader many times over. Grown to a whole block, the pipe lets this
+// side go on transforming while the reader drains it. Best effort only.
+void WidenOutputPipe(int fd, std::size_t blockSize)
+{
+#ifdef F_SETPIPE_SZ
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode) && fcntl(fd, F_GETPIPE_SZ) < static_cast<int>(blockSize))
+        (void)fcntl(fd, F_SETPIPE_SZ, static_cast<int>(blockSize));
+#else
+    (void)fd;
+    (void)blockSize;
+#endif
+}
+
 int ReportOutputFailure()
 {
     const std::string text = std::string("lnw: error when writing to standard output: ") +
@@ -53,6 +69,7 @@ int ReportOutputFailure()
 
 int RunFilter(Command& command, const std::vector<std::string>& files, ProblemReporter& reporter)
 {
+    WidenOutputPipe(STDOUT_FILENO, OutputBuffer::kDefaultBlockSize);
     OutputBuffer output(STDOUT_FILENO);
     if (files.empty()) {
         InputResult result = TransformInput(STDIN_FILENO, command, output);
