@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "processing/file_descriptor.h"
 
@@ -48,35 +50,74 @@ void TextLines::Assign(std::string newBytes)
 void TextLines::Clear()
 {
     bytes.clear();
-    starts.clear();
-    lengths.clear();
+    wide = false;
+    narrowStarts.clear();
+    wideStarts.clear();
 }
 
+// The line ends after the last line are gone with it: the bytes now end
+// where that line's text does.
 void TextLines::Truncate(std::size_t count)
 {
-    if (count >= starts.size())
+    if (count >= Count())
         return;
-    bytes.resize(count == 0 ? 0 : starts[count - 1] + lengths[count - 1]);
-    starts.resize(count);
-    lengths.resize(count);
+    bytes.resize(count == 0 ? 0 : StartOf(count - 1) + Line(count - 1).size());
+    narrowStarts.resize(std::min(count, narrowStarts.size()));
+    wideStarts.resize(std::min(count, wideStarts.size()));
 }
+
+namespace {
+
+// The first `c` in [from, end), or null.
+const char* Find(const char* from, const char* end, char c)
+{
+    return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+}
+
+// Calls `atStart` with the position of each line's first byte in `bytes`.
+// The next LF and the next CR are each searched for only once they are
+// passed, so that every byte is looked at once for each.
+template <typename AtStart>
+void ForEachLineStart(const std::string& bytes, AtStart atStart)
+{
+    const char* const data = bytes.data();
+    const char* const end = data + bytes.size();
+    const char* line = data;
+    const char* nextLf = Find(line, end, '\n');
+    const char* nextCr = Find(line, end, '\r');
+    while (line != end) {
+        atStart(static_cast<std::size_t>(line - data));
+        if (nextLf && nextLf < line)
+            nextLf = Find(line, end, '\n');
+        if (nextCr && nextCr < line)
+            nextCr = Find(line, end, '\r');
+        const char* stop = !nextCr || (nextLf && nextLf < nextCr) ? nextLf : nextCr;
+        if (!stop)
+            return;
+        if (stop == nextCr && stop + 1 == nextLf)
+            stop = nextLf;  // CR LF
+        line = stop + 1;
+    }
+}
+
+template <typename Offset>
+void CollectLineStarts(const std::string& bytes, std::vector<Offset>& starts)
+{
+    std::size_t count = 0;
+    ForEachLineStart(bytes, [&count](std::size_t) { ++count; });
+    starts.reserve(count);
+    ForEachLineStart(bytes, [&starts](std::size_t start) { starts.push_back(static_cast<Offset>(start)); });
+}
+
+}  // namespace
 
 void TextLines::IndexLines()
 {
-    starts.clear();
-    lengths.clear();
-    const char* data = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t pos = 0;
-    while (pos < size) {
-        std::size_t end = pos;
-        while (end < size && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        starts.push_back(pos);
-        lengths.push_back(end - pos);
-        if (end == size)
-            break;
-        const bool crLf = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n';
-        pos = end + (crLf ? 2 : 1);
-    }
+    narrowStarts = {};
+    wideStarts = {};
+    wide = bytes.size() > UINT32_MAX;
+    if (wide)
+        CollectLineStarts(bytes, wideStarts);
+    else
+        CollectLineStarts(bytes, narrowStarts);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,16 +19,40 @@ public:
     // Keeps only the first `count` lines.
     void Truncate(std::size_t count);
 
-    std::size_t Count() const { return starts.size(); }
-    bool Empty() const { return starts.empty(); }
-    std::string_view Line(std::size_t index) const {
-        return std::string_view(bytes.data() + starts[index], lengths[index]);
+    std::size_t Count() const { return wide ? wideStarts.size() : narrowStarts.size(); }
+    bool Empty() const { return Count() == 0; }
+    std::string_view Line(std::size_t index) const
+    {
+        const std::size_t start = StartOf(index);
+        const std::size_t next = index + 1 < Count() ? StartOf(index + 1) : bytes.size();
+        return std::string_view(bytes.data() + start, next - start - TerminatorBefore(next, start));
     }
 
 private:
     void IndexLines();
 
+    std::size_t StartOf(std::size_t index) const
+    {
+        return wide ? static_cast<std::size_t>(wideStarts[index]) : narrowStarts[index];
+    }
+
+    // The length of the line end just before `next` in the line from `start`:
+    // a line holds no CR or LF, so whatever of them it ends with is its terminator.
+    std::size_t TerminatorBefore(std::size_t next, std::size_t start) const
+    {
+        if (next == start)
+            return 0;
+        const char last = bytes[next - 1];
+        if (last == '\r')
+            return 1;
+        if (last != '\n')
+            return 0;
+        return next - 1 > start && bytes[next - 2] == '\r' ? 2 : 1;
+    }
+
     std::string bytes;
-    std::vector<std::size_t> starts;
-    std::vector<std::size_t> lengths;
+    // Where each line starts: 32 bits suffice unless the bytes reach 4 GiB.
+    bool wide = false;
+    std::vector<std::uint32_t> narrowStarts;
+    std::vector<std::uint64_t> wideStarts;
 };

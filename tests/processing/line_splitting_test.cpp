@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ const SplitCase kSplitCases[] = {
     {"a\n\rb"s, {"a", "", "b"}},
     {"x\0y\nz\0"s, {"x\0y"s, "z\0"s}},
     {"one\r\ntwo\rthree\nfour"s, {"one", "two", "three", "four"}},
+    {"\n\r\n"s, {"", ""}},
+    {"\r\r\n\r"s, {"", "", ""}},
+    {"\0\r\n\0"s, {"\0"s, "\0"s}},
+    {"a\n\nb\r\rc\r\n\r\nd\n"s, {"a", "", "b", "", "c", "", "d"}},
     {"long line without end "s + std::string(40, 'q'), {"long line without end "s + std::string(40, 'q')}},
 };
 
@@ -91,6 +96,44 @@ TEST(TextLines, TruncateKeepsTheFirstLines)
     EXPECT_EQ(text.Count(), 2u);
     text.Truncate(0);
     EXPECT_TRUE(text.Empty());
+}
+
+// A line's end follows from where the next one starts: whatever the line
+// ends, every cut keeps the lines before it whole.
+TEST(TextLines, TruncateAfterEveryKindOfLineEnd)
+{
+    for (std::size_t row = 0; row < std::size(kSplitCases); ++row) {
+        const std::vector<std::string>& lines = kSplitCases[row].lines;
+        for (std::size_t count = 0; count <= lines.size(); ++count) {
+            TextLines text;
+            text.Assign(kSplitCases[row].bytes);
+            text.Truncate(count);
+            EXPECT_EQ(LinesOf(text), std::vector<std::string>(lines.begin(), lines.begin() + count))
+                << "row " << row << ", count " << count;
+        }
+    }
+}
+
+// Runs of CR, LF, NUL and a letter in every mix: the whole-file index and
+// the block reader must agree line for line.
+TEST(TextLines, SplitsLikeTheLineReaderOnMixedLineEnds)
+{
+    ScratchFolder folder;
+    const char alphabet[] = {'\r', '\n', '\0', 'a'};
+    std::uint32_t state = 12345;
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes;
+        const std::size_t length = round % 40;
+        for (std::size_t i = 0; i < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes.push_back(alphabet[(state >> 16) % 4]);
+        }
+        WriteBytes(folder / "f", bytes);
+        bool failed = true;
+        TextLines text;
+        text.Assign(bytes);
+        EXPECT_EQ(LinesOf(text), ReadAllLines(folder / "f", 3, failed)) << "round " << round;
+    }
 }
 
 // Tiny blocks put every line end, CR LF pairs included, across block boundaries.
