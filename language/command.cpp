@@ -59,7 +59,8 @@ void Command::TransformAppend(std::string_view input, std::string& output)
         case SubCommand::CounterValue: {
             const std::size_t at = output.size();
             sub->AppendCounterText(output);
-            ConvertCase(&output[0] + at, output.size() - at, mode);
+            if (mode != CaseMode::Normal)
+                ConvertCase(&output[0] + at, output.size() - at, mode);
             sub->AdvanceCounter();
             break;
         }

@@ -86,6 +86,9 @@ std::size_t FindOccurrence(std::string_view line, const SubCommand::SearchFields
 Selection SelectRange(std::string_view line, const SubCommand& range)
 {
     const SubCommand::RangeFields& f = range.GetRange();
+    const bool wholeLine = f.firstFromStart && f.first == 1 && f.secondIsEnd && !f.secondFromStart && f.second == 1;
+    if (wholeLine)
+        return {line, true};
     const std::int64_t n = static_cast<std::int64_t>(line.size());
     if (n == 0 || f.first == 0 || f.first > n)
         return {{}, true};
