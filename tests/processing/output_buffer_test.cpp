@@ -30,6 +30,31 @@ TEST(OutputBuffer, WritesEveryLineWithANewlineWhateverItsLength)
     }
 }
 
+// Lines composed in the block itself, some far longer than a block.
+TEST(OutputBuffer, LinesComposedInTheBlockGoOutWhole)
+{
+    ScratchFolder folder;
+    const std::string pieces[] = {"", "ab", std::string(9, 'x'), "", std::string(3000, 'y'), "z"};
+    std::string expected;
+    for (const std::string& piece : pieces)
+        expected += piece + "-" + piece + "\n";
+
+    for (std::size_t blockSize : {1, 4, 16, 1 << 20}) {
+        FileDescriptor file(open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+        OutputBuffer output(file.Get(), OutputBuffer::WriteAll, blockSize);
+        for (const std::string& piece : pieces) {
+            output.Block() += piece;
+            output.Block() += "-";
+            output.Block() += piece;
+            output.EndLine();
+            EXPECT_LT(output.Block().size(), blockSize) << "a full block waits for nothing";
+        }
+        ASSERT_TRUE(output.Flush());
+        file.Reset();
+        EXPECT_EQ(ReadBytes(folder / "out"), expected) << "block size " << blockSize;
+    }
+}
+
 TEST(OutputBuffer, AFailedWriteStaysFailed)
 {
     ScratchFolder folder;
