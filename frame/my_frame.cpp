@@ -75,6 +75,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         ReloadExample();
         SetSize(-1, -1, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);
         SetIcon(wxIcon(app_icon_xpm));
+        // The user's next move is typing a command: start there.
+        CommandLine()->SetFocus();
+        CommandLine()->SetInsertionPointEnd();
         constructionComplete = true;
     } catch (const std::bad_alloc&) {
         ReportMemoryError();
