@@ -204,27 +204,12 @@ TEST_F(FrameTest, AboutShowsFourLinesWithNameAndVersion)
     EXPECT_TRUE(frame->IsShown());
 }
 
-struct ExitRow {
-    const char* way;
-    std::function<void(MyFrame&)> close;
-};
-
-const ExitRow ExitRows[] = {
-    {"Exit menu item",
-     [](MyFrame& frame) {
-         wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
-         frame.ProcessWindowEvent(exit);
-     }},
-    {"Exit button", [](MyFrame& frame) { guitest::PressButton(frame, wxID_EXIT); }},
-    {"close box", [](MyFrame& frame) { frame.Close(); }},
-};
-
 TEST_F(FrameTest, ExitMenuButtonAndCloseBoxDestroyTheFrameWithoutAsking)
 {
-    for (const ExitRow& row : ExitRows) {
-        SCOPED_TRACE(row.way);
+    for (const guitest::FrameCloseWay& way : guitest::FrameCloseWays) {
+        SCOPED_TRACE(way.name);
         MyFrame* frame = OpenTwoFiles();
-        row.close(*frame);
+        way.close(*frame);
         EXPECT_TRUE(harness.WaitUntilDestroyed());
     }
 }

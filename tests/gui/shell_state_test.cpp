@@ -35,25 +35,10 @@ protected:
     guitest::FrameHarness harness;
 };
 
-struct CloseRow {
-    const char* way;
-    std::function<void(MyFrame&)> close;
-};
-
-const CloseRow CloseRows[] = {
-    {"Exit menu item",
-     [](MyFrame& frame) {
-         wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
-         frame.ProcessWindowEvent(exit);
-     }},
-    {"Exit button", [](MyFrame& frame) { guitest::PressButton(frame, wxID_EXIT); }},
-    {"close box", [](MyFrame& frame) { frame.Close(); }},
-};
-
 TEST_F(StateTest, EveryWayOfClosingStoresGeometryColumnsAndCommand)
 {
-    for (const CloseRow& row : CloseRows) {
-        SCOPED_TRACE(row.way);
+    for (const guitest::FrameCloseWay& way : guitest::FrameCloseWays) {
+        SCOPED_TRACE(way.name);
         StoreGeometry(700, 520, 30, 40);
         // Stored widths keep the columns from following the window's width.
         harness.Config().FirstColumnWidth = 100;
@@ -71,7 +56,7 @@ TEST_F(StateTest, EveryWayOfClosingStoresGeometryColumnsAndCommand)
         guitest::ProcessPending();
         frame->CommandLine()->SetValue("[U][T]");
 
-        row.close(*frame);
+        way.close(*frame);
         ASSERT_TRUE(harness.WaitUntilDestroyed());
 
         const MyFileConfig& config = harness.Config();

@@ -76,4 +76,14 @@ void FrameHarness::DeleteConfig()
     config.reset();
 }
 
+const FrameCloseWay FrameCloseWays[3] = {
+    {"Exit menu item",
+     [](MyFrame& frame) {
+         wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+         frame.ProcessWindowEvent(exit);
+     }},
+    {"Exit button", [](MyFrame& frame) { PressButton(frame, wxID_EXIT); }},
+    {"close box", [](MyFrame& frame) { frame.Close(); }},
+};
+
 }  // namespace guitest

@@ -317,4 +317,11 @@ private:
     wxWeakRef<MyFrame> frame;
 };
 
+// The user's ways of closing the main window, for tests that treat them alike.
+struct FrameCloseWay {
+    const char* name;
+    std::function<void(MyFrame&)> close;
+};
+extern const FrameCloseWay FrameCloseWays[3];
+
 }  // namespace guitest
