@@ -22,8 +22,8 @@ inline void ShiftLetters(unsigned char* bytes, std::size_t length)
     }
 }
 
-// The 16 bytes at `at`, shifted as one block through a local copy: that
-// the compiler can see it alone.
+// Shifts the 16 bytes at `at` through a local copy, which the compiler
+// turns into a handful of vector instructions.
 template <unsigned char firstLetter, unsigned char shift>
 inline void ShiftChunk(unsigned char* at)
 {
