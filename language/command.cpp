@@ -36,11 +36,13 @@ bool Command::Parse(std::string_view text)
 
 void Command::Transform(std::string_view input, std::string& output)
 {
-    output.clear();
-    TransformAppend(input, output);
+    composed.Clear();
+    TransformAppend(input, composed);
+    const std::string_view line = composed.View();
+    output.assign(line.data(), line.size());
 }
 
-void Command::TransformAppend(std::string_view input, std::string& output)
+void Command::TransformAppend(std::string_view input, LineBuffer& output)
 {
     CaseMode mode = CaseMode::Normal;
     for (SubCommand* sub : subCommands) {
@@ -57,10 +59,10 @@ void Command::TransformAppend(std::string_view input, std::string& output)
             break;
         }
         case SubCommand::CounterValue: {
-            const std::size_t at = output.size();
+            const std::size_t at = output.Size();
             sub->AppendCounterText(output);
-            if (mode != CaseMode::Normal)
-                ConvertCase(&output[0] + at, output.size() - at, mode);
+            if (mode != CaseMode::Normal && output.Size() > at)
+                ConvertCase(output.At(at), output.Size() - at, mode);
             sub->AdvanceCounter();
             break;
         }
@@ -77,13 +79,13 @@ void Command::TransformAppend(std::string_view input, std::string& output)
             mode = CaseMode::Normal;
             break;
         case SubCommand::LeftBracket:
-            output.push_back('[');
+            output.Push('[');
             break;
         case SubCommand::RightBracket:
-            output.push_back(']');
+            output.Push(']');
             break;
         case SubCommand::Semicolon:
-            output.push_back(';');
+            output.Push(';');
             break;
         }
     }

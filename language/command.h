@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "language/line_buffer.h"
+
 class SubCommand;
 
 // A parsed transformation command: literal text, ranges, searches, counters,
@@ -24,7 +26,7 @@ public:
     void Transform(std::string_view input, std::string& output);
 
     // As Transform, but appends to what `output` already holds.
-    void TransformAppend(std::string_view input, std::string& output);
+    void TransformAppend(std::string_view input, LineBuffer& output);
 
     // Puts every counter back to its start value.
     void ResetCounters();
@@ -45,4 +47,5 @@ private:
     std::vector<unsigned> counterIndices;
     std::vector<SubCommand*> subCommands;
     bool keepLineIfNoMatch = true;
+    LineBuffer composed;  // Transform's line, kept for its capacity
 };

@@ -1,6 +1,7 @@
 #include "language/counter.h"
 
 #include "language/ascii.h"
+#include "language/line_buffer.h"
 
 #include <iterator>
 
@@ -64,12 +65,12 @@ Counter::Counter(std::string_view letters, std::int32_t stepValue)
 
 std::string Counter::LetterText() const
 {
-    std::string text;
+    LineBuffer text;
     AppendLetterText(text);
-    return text;
+    return std::string(text.View());
 }
 
-void Counter::AppendLetterText(std::string& out) const
+void Counter::AppendLetterText(LineBuffer& out) const
 {
     LetterBuffer buffer;
     char* const first = WriteLetters(current, buffer);
@@ -77,7 +78,7 @@ void Counter::AppendLetterText(std::string& out) const
     for (std::size_t i = 0; i < length && i < maskLength; ++i)
         if (upperMask[i])
             first[i] = ToAsciiUpper(first[i]);
-    out.append(first, length);
+    out.Append(first, length);
 }
 
 void Counter::Advance()

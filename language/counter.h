@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class LineBuffer;
+
 // A numeric or alphabetic counter. An alphabetic value is a positive number
 // in bijective base 26 (a = 1 ... z = 26, aa = 27); its text keeps the
 // upper-case letters of the start text at the same positions from the left.
@@ -35,7 +37,7 @@ public:
 
     // The alphabetic text of the current value with the mask applied.
     std::string LetterText() const;
-    void AppendLetterText(std::string& out) const;
+    void AppendLetterText(LineBuffer& out) const;
 
     void Advance();
     void Reset();

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
+
+#include "language/line_buffer.h"
 
 class SubCommand;
 
@@ -27,12 +28,12 @@ struct Selection {
 void ConvertCase(char* text, std::size_t length, CaseMode mode);
 
 // Appends `text` to `out` and converts the appended part.
-inline void AppendConverted(std::string_view text, CaseMode mode, std::string& out)
+inline void AppendConverted(std::string_view text, CaseMode mode, LineBuffer& out)
 {
-    const std::size_t at = out.size();
-    out.append(text.data(), text.size());
-    if (mode != CaseMode::Normal)
-        ConvertCase(&out[at], text.size(), mode);
+    const std::size_t at = out.Size();
+    out.Append(text);
+    if (mode != CaseMode::Normal && !text.empty())
+        ConvertCase(out.At(at), text.size(), mode);
 }
 
 Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, bool keepLineIfNoMatch);

@@ -1,6 +1,7 @@
 #include "language/sub_command.h"
 
 #include "language/counter.h"
+#include "language/line_buffer.h"
 #include "language/number_text.h"
 
 #include <charconv>
@@ -10,12 +11,12 @@
 namespace {
 
 // "%d" of `value`, then zeros after any "-" up to `width` characters in all.
-void AppendNumber(std::int32_t value, std::uint32_t width, std::string& out)
+void AppendNumber(std::int32_t value, std::uint32_t width, LineBuffer& out)
 {
     char digits[12];  // "-2147483648"
     const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, std::end(digits), value).ptr - digits);
     if (width <= length) {
-        out.append(digits, length);
+        out.Append(digits, length);
         return;
     }
     const std::size_t sign = value < 0 ? 1 : 0;
@@ -25,12 +26,12 @@ void AppendNumber(std::int32_t value, std::uint32_t width, std::string& out)
         padded[0] = '-';
         std::memset(padded + sign, '0', zeros);
         std::memcpy(padded + sign + zeros, digits + sign, length - sign);
-        out.append(padded, width);
+        out.Append(padded, width);
         return;
     }
-    out.append(digits, sign);
-    out.append(zeros, '0');
-    out.append(digits + sign, length - sign);
+    out.Append(digits, sign);
+    out.AppendCopies(zeros, '0');
+    out.Append(digits + sign, length - sign);
 }
 
 } // namespace
@@ -110,12 +111,12 @@ bool SubCommand::SetCounter(std::string_view startText, std::int32_t step, std::
 
 std::string SubCommand::CounterText() const
 {
-    std::string out;
+    LineBuffer out;
     AppendCounterText(out);
-    return out;
+    return std::string(out.View());
 }
 
-void SubCommand::AppendCounterText(std::string& out) const
+void SubCommand::AppendCounterText(LineBuffer& out) const
 {
     Expect(CounterValue);
     if (!counter)

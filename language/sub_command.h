@@ -8,6 +8,7 @@
 #include <string_view>
 
 class Counter;
+class LineBuffer;
 
 // One element of a parsed command. The kind decides which payload is in use;
 // operations meant for another kind throw BadCommand.
@@ -80,7 +81,7 @@ public:
     SubCommand* Outer() const { return outer; }
 
     std::string CounterText() const;
-    void AppendCounterText(std::string& out) const;
+    void AppendCounterText(LineBuffer& out) const;
     void AdvanceCounter();
     void ResetCounter();
     void PlaceCounterAt(std::size_t row);

@@ -8,7 +8,7 @@ OutputBuffer::OutputBuffer(int fd, WriteFunction write, std::size_t blockSize)
     : fd(fd), write(write), blockSize(blockSize)
 {
     // Room for the last line that fills the block, so that it does not move.
-    block.reserve(2 * blockSize);
+    block.Reserve(2 * blockSize);
 }
 
 bool OutputBuffer::WriteAll(int fd, const char* data, std::size_t size)
@@ -36,11 +36,11 @@ void OutputBuffer::Write(const char* data, std::size_t size)
 // that memory goes back once the block is written.
 void OutputBuffer::WriteBlock()
 {
-    Write(block.data(), block.size());
-    block.clear();
-    if (block.capacity() > 2 * blockSize) {
-        std::string().swap(block);
-        block.reserve(2 * blockSize);
+    Write(block.View().data(), block.Size());
+    block.Clear();
+    if (block.Capacity() > 2 * blockSize) {
+        block.Release();
+        block.Reserve(2 * blockSize);
     }
 }
 
@@ -50,7 +50,7 @@ void OutputBuffer::AppendLongLine(std::string_view text)
 {
     WriteBlock();
     Write(text.data(), text.size());
-    block.push_back('\n');
+    block.Push('\n');
 }
 
 bool OutputBuffer::Flush()

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
+
+#include "language/line_buffer.h"
 
 // Collects output in one large block and hands it to the file descriptor
 // when full, so that writing costs a system call per block, not per line.
@@ -18,13 +19,13 @@ public:
                           std::size_t blockSize = kDefaultBlockSize);
 
     // The pending output; a line composed at its end is finished by EndLine.
-    std::string& Block() { return block; }
+    LineBuffer& Block() { return block; }
 
     // Appends "\n" to the block and writes the block once it is full.
     void EndLine()
     {
-        block.push_back('\n');
-        if (block.size() >= blockSize)
+        block.Push('\n');
+        if (block.Size() >= blockSize)
             WriteBlock();
     }
 
@@ -32,7 +33,7 @@ public:
     void AppendLine(std::string_view text)
     {
         if (text.size() < blockSize) {
-            block.append(text.data(), text.size());
+            block.Append(text);
             EndLine();
         } else {
             AppendLongLine(text);
@@ -53,6 +54,6 @@ private:
     int fd;
     WriteFunction write;
     std::size_t blockSize;
-    std::string block;
+    LineBuffer block;
     bool failed = false;
 };

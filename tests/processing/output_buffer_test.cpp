@@ -43,11 +43,11 @@ TEST(OutputBuffer, LinesComposedInTheBlockGoOutWhole)
         FileDescriptor file(open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
         OutputBuffer output(file.Get(), OutputBuffer::WriteAll, blockSize);
         for (const std::string& piece : pieces) {
-            output.Block() += piece;
-            output.Block() += "-";
-            output.Block() += piece;
+            output.Block().Append(piece);
+            output.Block().Append("-");
+            output.Block().Append(piece);
             output.EndLine();
-            EXPECT_LT(output.Block().size(), blockSize) << "a full block waits for nothing";
+            EXPECT_LT(output.Block().Size(), blockSize) << "a full block waits for nothing";
         }
         ASSERT_TRUE(output.Flush());
         file.Reset();
