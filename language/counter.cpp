@@ -3,6 +3,8 @@
 #include "language/ascii.h"
 #include "language/line_buffer.h"
 
+#include <charconv>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -37,6 +39,7 @@ Counter::Counter(std::int32_t startValue, std::int32_t stepValue)
 {
     if (step == 0)
         throw BadFormat();
+    WriteNumberText();
 }
 
 Counter::Counter(std::string_view letters, std::int32_t stepValue)
@@ -83,18 +86,50 @@ void Counter::AppendLetterText(LineBuffer& out) const
 
 void Counter::Advance()
 {
+    const std::int32_t previous = current;
     current = Wrap(static_cast<std::uint32_t>(current) + static_cast<std::uint32_t>(step));
+    if (!numeric)
+        return;
+    if (step == 1 && previous >= 0 && current > previous)
+        CountNumberTextUp();
+    else
+        WriteNumberText();
 }
 
 void Counter::Reset()
 {
     current = start;
+    if (numeric)
+        WriteNumberText();
+}
+
+void Counter::WriteNumberText()
+{
+    char digits[sizeof numberText];
+    const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, std::end(digits), current).ptr - digits);
+    numberStart = sizeof numberText - length;
+    std::memcpy(numberText + numberStart, digits, length);
+}
+
+// Adds one to the digits of a value that is not negative and stays in range.
+void Counter::CountNumberTextUp()
+{
+    for (std::size_t i = sizeof numberText; i-- > numberStart;) {
+        if (numberText[i] != '9') {
+            ++numberText[i];
+            return;
+        }
+        numberText[i] = '0';
+    }
+    numberText[--numberStart] = '1';
 }
 
 void Counter::PlaceAt(std::size_t row)
 {
     const std::uint64_t steps = static_cast<std::uint64_t>(row) * static_cast<std::uint32_t>(step);
     current = Wrap(static_cast<std::uint32_t>(start) + static_cast<std::uint32_t>(steps));
+    if (numeric)
+        WriteNumberText();
 }
 
 std::int32_t Counter::LettersToNumber(std::string_view letters)

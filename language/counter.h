@@ -32,6 +32,11 @@ public:
     std::int32_t Step() const { return step; }
     bool IsNumeric() const { return numeric; }
     std::int32_t Current() const { return current; }
+    // "%d" of the current value of a numeric counter.
+    std::string_view NumberText() const
+    {
+        return std::string_view(numberText + numberStart, sizeof numberText - numberStart);
+    }
     std::size_t MaskLength() const { return maskLength; }
     bool IsUpperAt(std::size_t i) const { return i < maskLength && upperMask[i]; }
 
@@ -52,10 +57,17 @@ public:
 private:
     static constexpr std::size_t maxLetters = 6;
 
+    void WriteNumberText();
+    void CountNumberTextUp();
+
     std::int32_t start;
     std::int32_t step;
     bool numeric;
     std::int32_t current;
+    // NumberText right-aligned, kept up to date as the counter moves: most
+    // steps up by one change only the last digit.
+    char numberText[12] = {};  // "-2147483648"
+    std::size_t numberStart = sizeof numberText;
     std::unique_ptr<bool[]> upperMask;
     std::size_t maskLength = 0;
 };

@@ -4,22 +4,21 @@
 #include "language/line_buffer.h"
 #include "language/number_text.h"
 
-#include <charconv>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
-// "%d" of `value`, then zeros after any "-" up to `width` characters in all.
-void AppendNumber(std::int32_t value, std::uint32_t width, LineBuffer& out)
+// `number` ("%d" of a value), then zeros after any "-" up to `width`
+// characters in all.
+void AppendNumber(std::string_view number, std::uint32_t width, LineBuffer& out)
 {
-    char digits[12];  // "-2147483648"
-    const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, std::end(digits), value).ptr - digits);
+    const char* const digits = number.data();
+    const std::size_t length = number.size();
     if (width <= length) {
         out.Append(digits, length);
         return;
     }
-    const std::size_t sign = value < 0 ? 1 : 0;
+    const std::size_t sign = digits[0] == '-' ? 1 : 0;
     const std::size_t zeros = width - length;
     char padded[32];  // the usual widths go out in one append
     if (width <= sizeof padded) {
@@ -122,7 +121,7 @@ void SubCommand::AppendCounterText(LineBuffer& out) const
     if (!counter)
         return;
     if (counter->IsNumeric())
-        AppendNumber(counter->Current(), width, out);
+        AppendNumber(counter->NumberText(), width, out);
     else
         counter->AppendLetterText(out);
 }

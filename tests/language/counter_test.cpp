@@ -125,6 +125,28 @@ TEST(Counter, ConstructorsRefuseBadFormats)
     EXPECT_EQ(number.Current(), -7);
 }
 
+// The number text is carried along with the value rather than written
+// afresh each time: across carries, zero, the 32-bit wrap, resets and placing.
+TEST(Counter, NumberTextFollowsTheValueThroughEveryMove)
+{
+    struct Row {
+        std::int32_t start;
+        std::int32_t step;
+    };
+    const Row rows[] = {{0, 1}, {-1005, 1}, {99990, 1}, {2147483600, 1}, {-2147483647 - 1, 1}, {7, 3}, {5, -1}};
+    for (const Row& row : rows) {
+        Counter counter(row.start, row.step);
+        for (int i = 0; i < 20000; ++i) {
+            ASSERT_EQ(counter.NumberText(), std::to_string(counter.Current())) << "start " << row.start << ", step " << i;
+            counter.Advance();
+        }
+        counter.Reset();
+        EXPECT_EQ(counter.NumberText(), std::to_string(row.start));
+        counter.PlaceAt(123457);
+        EXPECT_EQ(counter.NumberText(), std::to_string(counter.Current()));
+    }
+}
+
 TEST(Counter, ResetCountersRestartsEveryCounter)
 {
     Command command;
