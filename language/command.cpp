@@ -91,6 +91,30 @@ void Command::TransformAppend(std::string_view input, LineBuffer& output)
     }
 }
 
+bool Command::CopiesLines(CaseMode& mode) const
+{
+    mode = CaseMode::Normal;
+    for (std::size_t i = 0; i < subCommands.size(); ++i) {
+        const SubCommand& sub = *subCommands[i];
+        switch (sub.GetKind()) {
+        case SubCommand::UpperCase:
+            mode = CaseMode::Upper;
+            break;
+        case SubCommand::LowerCase:
+            mode = CaseMode::Lower;
+            break;
+        case SubCommand::NormalCase:
+            mode = CaseMode::Normal;
+            break;
+        case SubCommand::Range:
+            return i + 1 == subCommands.size() && !sub.Inner() && SelectsWholeLine(sub);
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
 void Command::ResetCounters()
 {
     for (unsigned index : counterIndices)

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "language/evaluation.h"
 #include "language/line_buffer.h"
 
 class SubCommand;
@@ -27,6 +28,11 @@ public:
 
     // As Transform, but appends to what `output` already holds.
     void TransformAppend(std::string_view input, LineBuffer& output);
+
+    // True when every line comes out whole in one case, `mode`: the command
+    // is case switches (none of them [F]) and then [T] alone. Such a command
+    // can convert a run of lines at once.
+    bool CopiesLines(CaseMode& mode) const;
 
     // Puts every counter back to its start value.
     void ResetCounters();

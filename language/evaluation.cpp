@@ -85,10 +85,9 @@ std::size_t FindOccurrence(std::string_view line, const SubCommand::SearchFields
 // What `range` selects from `line`, its inner sub-command already applied.
 Selection SelectRange(std::string_view line, const SubCommand& range)
 {
-    const SubCommand::RangeFields& f = range.GetRange();
-    const bool wholeLine = f.firstFromStart && f.first == 1 && f.secondIsEnd && !f.secondFromStart && f.second == 1;
-    if (wholeLine)
+    if (SelectsWholeLine(range))
         return {line, true};
+    const SubCommand::RangeFields& f = range.GetRange();
     const std::int64_t n = static_cast<std::int64_t>(line.size());
     if (n == 0 || f.first == 0 || f.first > n)
         return {{}, true};
@@ -162,6 +161,12 @@ std::string_view LineBelow(SubCommand& sub, std::string_view line, CaseMode mode
 }
 
 } // namespace
+
+bool SelectsWholeLine(const SubCommand& range)
+{
+    const SubCommand::RangeFields& f = range.GetRange();
+    return f.firstFromStart && f.first == 1 && f.secondIsEnd && !f.secondFromStart && f.second == 1;
+}
 
 void ConvertCase(char* text, std::size_t length, CaseMode mode)
 {

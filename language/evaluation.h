@@ -24,6 +24,9 @@ struct Selection {
     bool convert = false;
 };
 
+// Whether the Range `range` takes every line whole, as [T] does.
+bool SelectsWholeLine(const SubCommand& range);
+
 // Converts `length` characters at `text` in place; ASCII letters only.
 void ConvertCase(char* text, std::size_t length, CaseMode mode);
 

@@ -70,6 +70,21 @@ bool LineReader::NextAnyEnd(std::string_view& line)
     }
 }
 
+bool LineReader::NextLfLines(std::string_view& lines)
+{
+    if (begin >= crFreeEnd)
+        return false;
+    const char* const from = buffer.get() + begin;
+    const char* lastLf = from + (crFreeEnd - begin);
+    while (lastLf != from && lastLf[-1] != '\n')
+        --lastLf;
+    if (lastLf == from)
+        return false;
+    lines = std::string_view(from, static_cast<std::size_t>(lastLf - from));
+    begin += lines.size();
+    return true;
+}
+
 // Moves the unfinished line to the front, grows the buffer only when that
 // line fills it, and reads what follows.
 bool LineReader::Refill()

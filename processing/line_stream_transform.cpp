@@ -7,8 +7,41 @@
 #include "processing/line_reader.h"
 #include "processing/output_buffer.h"
 
+namespace {
+
+// Lines that come out as they are, bar their case: whole runs of LF-ended
+// lines go out converted at once, the rest line by line.
+StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode, OutputBuffer& output)
+{
+    LineBuffer& block = output.Block();
+    std::string_view lines;
+    std::string_view line;
+    for (;;) {
+        if (reader.NextLfLines(lines)) {
+            const std::size_t at = block.Size();
+            block.Append(lines);
+            if (mode != CaseMode::Normal)
+                ConvertCase(block.At(at), lines.size(), mode);
+            output.WriteIfFull();
+        } else if (reader.Next(line)) {
+            command.TransformAppend(line, block);
+            output.EndLine();
+        } else {
+            break;
+        }
+        if (output.Failed())
+            return StreamOutcome::WriteFailed;
+    }
+    return reader.Failed() ? StreamOutcome::ReadFailed : StreamOutcome::Done;
+}
+
+}  // namespace
+
 StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output)
 {
+    CaseMode mode = CaseMode::Normal;
+    if (command.CopiesLines(mode))
+        return CopyLineStream(reader, command, mode, output);
     std::string_view line;
     while (reader.Next(line)) {
         command.TransformAppend(line, output.Block());

@@ -25,6 +25,12 @@ public:
     void EndLine()
     {
         block.Push('\n');
+        WriteIfFull();
+    }
+
+    // Writes the block once it is full, e.g. after lines were added to it whole.
+    void WriteIfFull()
+    {
         if (block.Size() >= blockSize)
             WriteBlock();
     }

@@ -1,5 +1,7 @@
 #include "transform_helpers.h"
 
+#include "language/evaluation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -183,6 +185,48 @@ TEST(Transform, DeeplyNestedInnerSubCommands)
     Command command;
     EXPECT_FALSE(command.Parse(ranges.substr(0, ranges.size() - 1)));
     EXPECT_FALSE(command.Parse(ranges + std::string(depth, 'x') + "[T[U]"));
+}
+
+// Only a command that gives each line back whole in one case may be run
+// over many lines at once; and such a run must match line by line.
+TEST(Transform, CommandsThatCopyLinesWhole)
+{
+    struct Row {
+        const char* command;
+        bool copies;
+        CaseMode mode;
+    };
+    const Row rows[] = {
+        {"[T]", true, CaseMode::Normal},
+        {"[U][T]", true, CaseMode::Upper},
+        {"[L][U][T]", true, CaseMode::Upper},
+        {"[U][n][T]", true, CaseMode::Normal},
+        {"[L][T]", true, CaseMode::Lower},
+        {"[F][T]", false, CaseMode::Normal},
+        {"[T]x", false, CaseMode::Normal},
+        {"x[T]", false, CaseMode::Normal},
+        {"[T][U]", false, CaseMode::Normal},
+        {"[T][T]", false, CaseMode::Normal},
+        {"[T2]", false, CaseMode::Normal},
+        {"[T[A;=]]", false, CaseMode::Normal},
+        {"[A;=]", false, CaseMode::Normal},
+        {"[C][T]", false, CaseMode::Normal},
+        {"[U]", false, CaseMode::Normal},
+        {"", false, CaseMode::Normal},
+    };
+    const std::string line = "mIxed Case=1 \xe9\xc9 ok";
+    for (const Row& row : rows) {
+        Command command;
+        ASSERT_TRUE(command.Parse(row.command)) << row.command;
+        CaseMode mode = CaseMode::Upper;
+        EXPECT_EQ(command.CopiesLines(mode), row.copies) << row.command;
+        if (!row.copies)
+            continue;
+        EXPECT_EQ(mode, row.mode) << row.command;
+        std::string converted = line;
+        ConvertCase(converted.data(), converted.size(), mode);
+        EXPECT_EQ(TransformOne(row.command, line), converted) << row.command;
+    }
 }
 
 } // namespace

@@ -151,6 +151,38 @@ TEST(LineReader, SplitsLikeTextLinesWhateverTheBlockSize)
     }
 }
 
+// Runs of LF-ended lines taken whole, between single lines, split as the
+// single lines alone do.
+TEST(LineReader, RunsOfLinesSplitLikeSingleLines)
+{
+    ScratchFolder folder;
+    for (std::size_t row = 0; row < std::size(kSplitCases); ++row) {
+        WriteBytes(folder / "f", kSplitCases[row].bytes);
+        for (std::size_t blockSize : {1, 2, 3, 5, 64, 1 << 20}) {
+            FileDescriptor file(open((folder / "f").c_str(), O_RDONLY));
+            LineReader reader(file.Get(), LineReader::ReadRetrying, blockSize);
+            std::vector<std::string> lines;
+            std::string_view piece;
+            for (;;) {
+                if (reader.NextLfLines(piece)) {
+                    ASSERT_FALSE(piece.empty());
+                    ASSERT_EQ(piece.back(), '\n');
+                    ASSERT_EQ(piece.find('\r'), std::string_view::npos);
+                    for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos;) {
+                        lines.emplace_back(piece.substr(0, end));
+                        piece.remove_prefix(end + 1);
+                    }
+                } else if (reader.Next(piece)) {
+                    lines.emplace_back(piece);
+                } else {
+                    break;
+                }
+            }
+            EXPECT_EQ(lines, kSplitCases[row].lines) << "row " << row << ", block size " << blockSize;
+        }
+    }
+}
+
 TEST(LineReader, ReportsAReadError)
 {
     ScratchFolder folder;
