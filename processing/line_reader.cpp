@@ -70,18 +70,19 @@ bool LineReader::NextAnyEnd(std::string_view& line)
     }
 }
 
-bool LineReader::NextLfLines(std::string_view& lines)
+bool LineReader::NextLfLines(char*& lines, std::size_t& size)
 {
     if (begin >= crFreeEnd)
         return false;
-    const char* const from = buffer.get() + begin;
+    char* const from = buffer.get() + begin;
     const char* lastLf = from + (crFreeEnd - begin);
     while (lastLf != from && lastLf[-1] != '\n')
         --lastLf;
     if (lastLf == from)
         return false;
-    lines = std::string_view(from, static_cast<std::size_t>(lastLf - from));
-    begin += lines.size();
+    lines = from;
+    size = static_cast<std::size_t>(lastLf - from);
+    begin += size;
     return true;
 }
 

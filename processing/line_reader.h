@@ -40,9 +40,10 @@ public:
     bool Failed() const { return failed; }
 
     // Points `lines` at the run of whole lines that the block holds from
-    // here on up to its first CR, each with its LF; false when there is no
-    // such line (then Next reads on). Valid until the next call.
-    bool NextLfLines(std::string_view& lines);
+    // here on up to its first CR, each with its LF, `size` bytes in all;
+    // false when there is no such line (then Next reads on). The bytes are
+    // the caller's to change until the next call.
+    bool NextLfLines(char*& lines, std::size_t& size);
 
     static ssize_t ReadRetrying(int fd, char* buffer, std::size_t size);
 

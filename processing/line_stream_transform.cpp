@@ -10,19 +10,18 @@
 namespace {
 
 // Lines that come out as they are, bar their case: whole runs of LF-ended
-// lines go out converted at once, the rest line by line.
+// lines are converted where they were read and written from there, the rest
+// go line by line.
 StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode, OutputBuffer& output)
 {
     LineBuffer& block = output.Block();
-    std::string_view lines;
+    char* lines = nullptr;
+    std::size_t size = 0;
     std::string_view line;
     for (;;) {
-        if (reader.NextLfLines(lines)) {
-            const std::size_t at = block.Size();
-            block.Append(lines);
-            if (mode != CaseMode::Normal)
-                ConvertCase(block.At(at), lines.size(), mode);
-            output.WriteIfFull();
+        if (reader.NextLfLines(lines, size)) {
+            ConvertCase(lines, size, mode);
+            output.WriteThrough(std::string_view(lines, size));
         } else if (reader.Next(line)) {
             command.TransformAppend(line, block);
             output.EndLine();

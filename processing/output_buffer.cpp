@@ -53,6 +53,12 @@ void OutputBuffer::AppendLongLine(std::string_view text)
     block.Push('\n');
 }
 
+void OutputBuffer::WriteThrough(std::string_view text)
+{
+    WriteBlock();
+    Write(text.data(), text.size());
+}
+
 bool OutputBuffer::Flush()
 {
     WriteBlock();

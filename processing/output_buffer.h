@@ -46,6 +46,9 @@ public:
         }
     }
 
+    // Writes what is pending, then `text` straight from where it lies.
+    void WriteThrough(std::string_view text);
+
     // Writes what is pending; false when this or an earlier write failed.
     bool Flush();
     bool Failed() const { return failed; }

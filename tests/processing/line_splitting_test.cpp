@@ -163,8 +163,11 @@ TEST(LineReader, RunsOfLinesSplitLikeSingleLines)
             LineReader reader(file.Get(), LineReader::ReadRetrying, blockSize);
             std::vector<std::string> lines;
             std::string_view piece;
+            char* run = nullptr;
+            std::size_t runSize = 0;
             for (;;) {
-                if (reader.NextLfLines(piece)) {
+                if (reader.NextLfLines(run, runSize)) {
+                    piece = std::string_view(run, runSize);
                     ASSERT_FALSE(piece.empty());
                     ASSERT_EQ(piece.back(), '\n');
                     ASSERT_EQ(piece.find('\r'), std::string_view::npos);

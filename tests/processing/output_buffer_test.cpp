@@ -30,14 +30,15 @@ TEST(OutputBuffer, WritesEveryLineWithANewlineWhateverItsLength)
     }
 }
 
-// Lines composed in the block itself, some far longer than a block.
+// Lines composed in the block itself, some far longer than a block, and
+// text written through between them.
 TEST(OutputBuffer, LinesComposedInTheBlockGoOutWhole)
 {
     ScratchFolder folder;
     const std::string pieces[] = {"", "ab", std::string(9, 'x'), "", std::string(3000, 'y'), "z"};
     std::string expected;
     for (const std::string& piece : pieces)
-        expected += piece + "-" + piece + "\n";
+        expected += piece + "-" + piece + "\n" + "run\n";
 
     for (std::size_t blockSize : {1, 4, 16, 1 << 20}) {
         FileDescriptor file(open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
@@ -48,6 +49,7 @@ TEST(OutputBuffer, LinesComposedInTheBlockGoOutWhole)
             output.Block().Append(piece);
             output.EndLine();
             EXPECT_LT(output.Block().Size(), blockSize) << "a full block waits for nothing";
+            output.WriteThrough("run\n");  // after what is pending
         }
         ASSERT_TRUE(output.Flush());
         file.Reset();
