@@ -53,7 +53,7 @@ void Command::TransformAppend(std::string_view input, LineBuffer& output)
         case SubCommand::Range:
         case SubCommand::Search: {
             const Selection selection = sub->GetKind() == SubCommand::Range
-                ? EvaluateRange(input, *sub, mode, keepLineIfNoMatch)
+                ? (sub->Inner() ? EvaluateRange(input, *sub, mode, keepLineIfNoMatch) : SelectRange(input, *sub))
                 : EvaluateSearch(input, *sub, mode, keepLineIfNoMatch);
             AppendConverted(selection.text, selection.convert ? mode : CaseMode::Normal, output);
             break;

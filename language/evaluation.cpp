@@ -82,29 +82,6 @@ std::size_t FindOccurrence(std::string_view line, const SubCommand::SearchFields
     return match;
 }
 
-// What `range` selects from `line`, its inner sub-command already applied.
-Selection SelectRange(std::string_view line, const SubCommand& range)
-{
-    if (SelectsWholeLine(range))
-        return {line, true};
-    const SubCommand::RangeFields& f = range.GetRange();
-    const std::int64_t n = static_cast<std::int64_t>(line.size());
-    if (n == 0 || f.first == 0 || f.first > n)
-        return {{}, true};
-
-    const std::int64_t first = f.first;
-    const std::int64_t second = f.second;
-    const std::int64_t d = f.firstFromStart ? first - 1 : n - first;
-    std::int64_t count = second;
-    if (f.secondIsEnd)
-        count = f.secondFromStart ? second - d : n - d - second + 1;
-    if (count > n - d)
-        count = n - d;
-    if (count <= 0)
-        return {{}, true};
-    return {line.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(count)), true};
-}
-
 // What `search` selects from `line`, its inner sub-command already applied.
 Selection SelectSearch(std::string_view line, const SubCommand& search, bool keepLineIfNoMatch)
 {
@@ -161,12 +138,6 @@ std::string_view LineBelow(SubCommand& sub, std::string_view line, CaseMode mode
 }
 
 } // namespace
-
-bool SelectsWholeLine(const SubCommand& range)
-{
-    const SubCommand::RangeFields& f = range.GetRange();
-    return f.firstFromStart && f.first == 1 && f.secondIsEnd && !f.secondFromStart && f.second == 1;
-}
 
 void ConvertCase(char* text, std::size_t length, CaseMode mode)
 {

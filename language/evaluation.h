@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "language/line_buffer.h"
-
-class SubCommand;
+#include "language/sub_command.h"
 
 // The case conversion that the case sub-commands switch while one line is transformed.
 enum class CaseMode : unsigned char {
@@ -24,9 +24,6 @@ struct Selection {
     bool convert = false;
 };
 
-// Whether the Range `range` takes every line whole, as [T] does.
-bool SelectsWholeLine(const SubCommand& range);
-
 // Converts `length` characters at `text` in place; ASCII letters only.
 void ConvertCase(char* text, std::size_t length, CaseMode mode);
 
@@ -37,6 +34,36 @@ inline void AppendConverted(std::string_view text, CaseMode mode, LineBuffer& ou
     out.Append(text);
     if (mode != CaseMode::Normal && !text.empty())
         ConvertCase(out.At(at), text.size(), mode);
+}
+
+// Whether the Range `range` takes every line whole, as [T] does.
+inline bool SelectsWholeLine(const SubCommand& range)
+{
+    const SubCommand::RangeFields& f = range.GetRange();
+    return f.firstFromStart && f.first == 1 && f.secondIsEnd && !f.secondFromStart && f.second == 1;
+}
+
+// What `range` selects from `line`, its inner sub-command already applied.
+inline Selection SelectRange(std::string_view line, const SubCommand& range)
+{
+    if (SelectsWholeLine(range))
+        return {line, true};
+    const SubCommand::RangeFields& f = range.GetRange();
+    const std::int64_t n = static_cast<std::int64_t>(line.size());
+    if (n == 0 || f.first == 0 || f.first > n)
+        return {{}, true};
+
+    const std::int64_t first = f.first;
+    const std::int64_t second = f.second;
+    const std::int64_t d = f.firstFromStart ? first - 1 : n - first;
+    std::int64_t count = second;
+    if (f.secondIsEnd)
+        count = f.secondFromStart ? second - d : n - d - second + 1;
+    if (count > n - d)
+        count = n - d;
+    if (count <= 0)
+        return {{}, true};
+    return {line.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(count)), true};
 }
 
 Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, bool keepLineIfNoMatch);
