@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "language/evaluation.h"
+#include "language/case_mode.h"
 #include "language/line_buffer.h"
 
 class SubCommand;

@@ -4,16 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "language/case_mode.h"
 #include "language/line_buffer.h"
 #include "language/sub_command.h"
-
-// The case conversion that the case sub-commands switch while one line is transformed.
-enum class CaseMode : unsigned char {
-    Normal = 0,
-    Upper = 1,
-    Lower = 2,
-    Capitalized = 3,
-};
 
 // What a range or search sub-command selects: a view into the line it was
 // given (or into an inner sub-command's result buffer), and whether the case

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "language/command.h"
+#include "language/evaluation.h"
 #include "processing/line_reader.h"
 #include "processing/output_buffer.h"
 
