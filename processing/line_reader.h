@@ -15,7 +15,9 @@
 class LineReader {
 public:
     using ReadFunction = ssize_t (*)(int fd, char* buffer, std::size_t size);
-    static constexpr std::size_t kDefaultBlockSize = std::size_t(1) << 20;
+    // Small enough that a block just read is still in the cache while its
+    // lines are transformed (measured better than 128 KiB and 1 MiB).
+    static constexpr std::size_t kDefaultBlockSize = std::size_t(1) << 18;
 
     explicit LineReader(int fd, ReadFunction read = ReadRetrying,
                         std::size_t blockSize = kDefaultBlockSize);
