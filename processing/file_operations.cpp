@@ -124,6 +124,14 @@ bool SyncFileAndDirectory(int fd, const std::string& path)
     return fsync(directory.Get()) == 0 || errno == EINVAL;
 }
 
+bool SyncPathAndDirectory(const std::string& path)
+{
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen())
+        return errno == ENOENT;
+    return SyncFileAndDirectory(file.Get(), path);
+}
+
 bool DeleteBackupFile(const std::string& path)
 {
     if (FaultInjected(FileStep::DeleteBackup, EACCES))

@@ -33,4 +33,8 @@ bool WriteNewBlock(int fd, const char* data, std::size_t size);
 // fsync of the file, then of the directory that holds `path`.
 bool SyncFileAndDirectory(int fd, const std::string& path);
 
+// fsync of the file at `path`, then of its directory; true when there is no
+// such file to sync.
+bool SyncPathAndDirectory(const std::string& path);
+
 bool DeleteBackupFile(const std::string& path);

@@ -17,6 +17,8 @@ const char* const kFailedFilesHeading = "These files couldn't be processed:";
 
 namespace {
 
+const std::string kBackupSuffix = ".bak";
+
 bool EntryExists(const std::string& path)
 {
     struct stat info;
@@ -64,11 +66,28 @@ struct stat MovedFileStatus(const std::string& backupPath)
     return info;
 }
 
+// The file a backup was made of: its path without ".bak".
+std::string RewrittenPathOf(const std::string& backupPath)
+{
+    const std::size_t length = backupPath.size() - kBackupSuffix.size();
+    const bool named = backupPath.size() > kBackupSuffix.size() &&
+                       backupPath.compare(length, kBackupSuffix.size(), kBackupSuffix) == 0;
+    return named ? backupPath.substr(0, length) : std::string();
+}
+
+// A kept backup is the only safe copy of a file rewritten without a flush to
+// disk: that file goes to disk before its backup is deleted.
+bool DeleteKeptBackup(const std::string& backupPath)
+{
+    const std::string rewritten = RewrittenPathOf(backupPath);
+    return (rewritten.empty() || SyncPathAndDirectory(rewritten)) && DeleteBackupFile(backupPath);
+}
+
 }  // namespace
 
 std::string BackupPathFor(const std::string& path)
 {
-    return path + ".bak";
+    return path + kBackupSuffix;
 }
 
 bool BackUpFile(const std::string& path, const std::string& backupPath, ProblemReporter& reporter)
@@ -135,7 +154,7 @@ bool TransformFile(const std::string& path, Command& command, bool keepBackup,
 void DeleteBackups(const std::vector<std::string>& backups, ProblemReporter& reporter)
 {
     for (const std::string& backup : backups) {
-        if (!DeleteBackupFile(backup))
+        if (!DeleteKeptBackup(backup))
             reporter.FileError(FileErrorKind::DeleteFailed, backup);
     }
 }

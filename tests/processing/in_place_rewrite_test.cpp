@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "language/command.h"
+#include "processing/file_fault_hook.h"
 #include "processing/in_place_rewrite.h"
 #include "processing/recording_reporter.h"
 #include "processing/scratch_folder.h"
@@ -147,6 +148,22 @@ TEST_F(InPlaceRewriteTest, DeletesKeptBackupsAndReportsTheOnesThatAreGone)
     DeleteBackups(backups, reporter);
     EXPECT_FALSE(Exists(folder / "a.bak"));
     EXPECT_EQ(reporter.texts, std::vector<std::string>{"Can't delete file " + folder / "gone.bak" + "."});
+}
+
+TEST_F(InPlaceRewriteTest, AKeptBackupStaysWhenItsRewrittenFileCannotBeFlushedToDisk)
+{
+    WriteBytes(folder / "a", "new");
+    WriteBytes(folder / "a.bak", "old");
+    SetFileFaultHook([](FileStep step) { return step == FileStep::SyncNew; });
+    DeleteBackups({folder / "a.bak"}, reporter);
+    SetFileFaultHook(nullptr);
+    EXPECT_EQ(ReadBytes(folder / "a.bak"), "old");
+    EXPECT_EQ(reporter.texts, std::vector<std::string>{"Can't delete file " + folder / "a.bak" + "."});
+
+    reporter.texts.clear();
+    DeleteBackups({folder / "a.bak"}, reporter);
+    EXPECT_FALSE(Exists(folder / "a.bak"));
+    EXPECT_TRUE(reporter.texts.empty());
 }
 
 }  // namespace
