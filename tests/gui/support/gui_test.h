@@ -214,42 +214,40 @@ void RecordFileDialog(const wxFileDialog& dialog, FileDialogRecord* record);
 }  // namespace guitest
 
 // Answer the program's file dialogs (with wxID_CANCEL; see above for paths).
-template <>
-class wxExpectModal<OpenFilesToProcessDialog>
-    : public wxExpectModalBase<OpenFilesToProcessDialog> {
+namespace guitest {
+
+template <class Dialog>
+class FileDialogExpectation : public wxExpectModalBase<Dialog> {
 public:
-    explicit wxExpectModal(int answer, guitest::FileDialogRecord* record = nullptr)
+    explicit FileDialogExpectation(int answer, FileDialogRecord* record = nullptr)
         : answer(answer), record(record) {}
 
 protected:
-    int OnInvoked(OpenFilesToProcessDialog* dialog) const override
+    int OnInvoked(Dialog* dialog) const override
     {
-        guitest::RecordFileDialog(*dialog, record);
+        RecordFileDialog(*dialog, record);
         return answer;
     }
 
 private:
     int answer;
-    guitest::FileDialogRecord* record;
+    FileDialogRecord* record;
+};
+
+}  // namespace guitest
+
+template <>
+class wxExpectModal<OpenFilesToProcessDialog>
+    : public guitest::FileDialogExpectation<OpenFilesToProcessDialog> {
+public:
+    using FileDialogExpectation::FileDialogExpectation;
 };
 
 template <>
 class wxExpectModal<OpenFileWithFileListDialog>
-    : public wxExpectModalBase<OpenFileWithFileListDialog> {
+    : public guitest::FileDialogExpectation<OpenFileWithFileListDialog> {
 public:
-    explicit wxExpectModal(int answer, guitest::FileDialogRecord* record = nullptr)
-        : answer(answer), record(record) {}
-
-protected:
-    int OnInvoked(OpenFileWithFileListDialog* dialog) const override
-    {
-        guitest::RecordFileDialog(*dialog, record);
-        return answer;
-    }
-
-private:
-    int answer;
-    guitest::FileDialogRecord* record;
+    using FileDialogExpectation::FileDialogExpectation;
 };
 
 // Answers the start screen as if the user had chosen text files, a file with
