@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -102,18 +103,35 @@ bool MyFrame::AskForFiles(wxArrayString& paths)
     return ReadFileList(startScreen.m_file_list_path, paths, true);
 }
 
+namespace {
+
+// The asking half of Open file(s) and Add file(s): false when cancelled.
+bool ChooseFilesToProcess(wxWindow* parent, wxArrayString& paths)
+{
+    OpenFilesToProcessDialog dialog(parent);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    dialog.GetPaths(paths);
+    return true;
+}
+
+// The acting half of a file command; running out of memory is fatal.
+void ActOnChoice(MyFrame& frame, const std::function<void()>& act)
+{
+    try {
+        act();
+    } catch (const std::bad_alloc&) {
+        frame.ReportMemoryError();
+    }
+}
+
+} // namespace
+
 void MyFrame::OnOpenFiles(wxCommandEvent&)
 {
-    OpenFilesToProcessDialog dialog(this);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
     wxArrayString paths;
-    dialog.GetPaths(paths);
-    try {
-        OpenFiles(paths);
-    } catch (const std::bad_alloc&) {
-        ReportMemoryError();
-    }
+    if (ChooseFilesToProcess(this, paths))
+        ActOnChoice(*this, [&] { OpenFiles(paths); });
 }
 
 void MyFrame::OnOpenFileWithFileList(wxCommandEvent&)
@@ -122,25 +140,14 @@ void MyFrame::OnOpenFileWithFileList(wxCommandEvent&)
     if (dialog.ShowModal() != wxID_OK)
         return;
     const wxString listPath = dialog.GetPath();
-    try {
-        OpenFileWithFileList(listPath);
-    } catch (const std::bad_alloc&) {
-        ReportMemoryError();
-    }
+    ActOnChoice(*this, [&] { OpenFileWithFileList(listPath); });
 }
 
 void MyFrame::OnAddFiles(wxCommandEvent&)
 {
-    OpenFilesToProcessDialog dialog(this);
-    if (dialog.ShowModal() != wxID_OK)
-        return;
     wxArrayString paths;
-    dialog.GetPaths(paths);
-    try {
-        AddFiles(paths);
-    } catch (const std::bad_alloc&) {
-        ReportMemoryError();
-    }
+    if (ChooseFilesToProcess(this, paths))
+        ActOnChoice(*this, [&] { AddFiles(paths); });
 }
 
 void MyFrame::OpenFiles(const wxArrayString& paths)
