@@ -19,8 +19,8 @@
 #include "bench/gui_bench_support.h"
 #include "frame/my_frame.h"
 #include "language/command.h"
-#include "processing/byte_text_ui.h"
-#include "processing/text_lines.h"
+#include "processing/byte_text.h"
+#include "files/text_lines.h"
 #include "settings/my_file_config.h"
 
 namespace {

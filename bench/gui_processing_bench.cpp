@@ -11,7 +11,7 @@
 
 #include "bench/gui_bench_support.h"
 #include "frame/my_frame.h"
-#include "processing/byte_text_ui.h"
+#include "processing/byte_text.h"
 #include "settings/my_file_config.h"
 
 namespace fs = std::filesystem;

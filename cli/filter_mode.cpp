@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "language/command.h"
-#include "processing/file_descriptor.h"
-#include "processing/file_error.h"
-#include "processing/line_reader.h"
-#include "processing/line_stream_transform.h"
-#include "processing/output_buffer.h"
+#include "files/file_descriptor.h"
+#include "files/file_error.h"
+#include "files/line_reader.h"
+#include "files/line_stream_transform.h"
+#include "files/output_buffer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "cli/options.h"
 #include "cli/stderr_reporter.h"
-#include "processing/file_list.h"
-#include "processing/in_place_rewrite.h"
+#include "files/file_list.h"
+#include "files/in_place_rewrite.h"
 
 namespace {
 

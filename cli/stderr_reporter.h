@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "processing/file_error.h"
+#include "files/file_error.h"
 
 // Prints each problem of the file work on standard error, one per line.
 class StderrReporter : public ProblemReporter {

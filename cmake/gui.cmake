@@ -1,13 +1,28 @@
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS xrc html adv core base)
-include(${wxWidgets_USE_FILE})
+
+# wxWidgets' flags as a target of their own, linked by the GUI libraries only.
+add_library(lnw_wx INTERFACE)
+target_include_directories(lnw_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(lnw_wx INTERFACE ${wxWidgets_DEFINITIONS}
+  $<$<CONFIG:Debug>:${wxWidgets_DEFINITIONS_DEBUG}>)
+separate_arguments(LNW_WX_CXX_FLAGS UNIX_COMMAND "${wxWidgets_CXX_FLAGS}")
+target_compile_options(lnw_wx INTERFACE ${LNW_WX_CXX_FLAGS})
+target_link_libraries(lnw_wx INTERFACE ${wxWidgets_LIBRARIES})
+
+foreach(folder settings frame processing app)
+  lnw_folder_library(lnw_${folder} ${folder})
+  target_link_libraries(lnw_${folder} PUBLIC lnw_wx lnw_files)
+endforeach()
+
+# The frame's members are defined across frame/ and processing/, so these two
+# link each other.
+target_link_libraries(lnw_frame PUBLIC lnw_processing lnw_settings)
+target_link_libraries(lnw_processing PUBLIC lnw_frame lnw_settings)
+target_link_libraries(lnw_app PUBLIC lnw_frame lnw_processing lnw_settings)
 
 # Everything of the program except its entry point, so the GUI tests run the real classes.
-file(GLOB GUI_SOURCES CONFIGURE_DEPENDS
-  app/*.cpp frame/*.cpp settings/*.cpp processing/*_ui.cpp)
-list(FILTER GUI_SOURCES EXCLUDE REGEX "app/main\\.cpp$")
-add_library(linewright_gui STATIC ${GUI_SOURCES})
-target_include_directories(linewright_gui PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(linewright_gui PUBLIC lnw_processing ${wxWidgets_LIBRARIES})
+add_library(linewright_gui INTERFACE)
+target_link_libraries(linewright_gui INTERFACE lnw_app)
 
 add_executable(linewright app/main.cpp)
 target_link_libraries(linewright PRIVATE linewright_gui)

@@ -6,7 +6,7 @@
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 
-#include "processing/text_lines.h"
+#include "files/text_lines.h"
 
 class Command;
 class MyFileConfig;

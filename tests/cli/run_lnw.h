@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "processing/scratch_folder.h"
+#include "files/scratch_folder.h"
 
 struct LnwRun {
     int status = -1;

@@ -6,7 +6,7 @@
 
 #include "files_journal.h"
 #include "language/command.h"
-#include "processing/byte_text_ui.h"
+#include "processing/byte_text.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
 

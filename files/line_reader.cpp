@@ -1,4 +1,4 @@
-#include "processing/line_reader.h"
+#include "files/line_reader.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "processing/byte_text_ui.h"
+#include "processing/byte_text.h"
 
 #include <wx/filefn.h>
 

@@ -1,4 +1,4 @@
-#include "processing/file_operations.h"
+#include "files/file_operations.h"
 
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "processing/file_fault_hook.h"
-#include "processing/path_text.h"
+#include "files/file_fault_hook.h"
+#include "files/path_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "processing/in_place_rewrite.h"
+#include "files/in_place_rewrite.h"
 
 #include <sys/stat.h>
 
@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "language/command.h"
-#include "processing/file_fault_hook.h"
-#include "processing/file_operations.h"
-#include "processing/line_reader.h"
-#include "processing/line_stream_transform.h"
-#include "processing/output_buffer.h"
+#include "files/file_fault_hook.h"
+#include "files/file_operations.h"
+#include "files/line_reader.h"
+#include "files/line_stream_transform.h"
+#include "files/output_buffer.h"
 
 const char* const kFailedFilesHeading = "These files couldn't be processed:";
 

@@ -1,8 +1,8 @@
-#include "processing/frame_problem_reporter_ui.h"
+#include "processing/frame_problem_reporter.h"
 
 #include <wx/log.h>
 
-#include "processing/byte_text_ui.h"
+#include "processing/byte_text.h"
 
 wxString TextFromPathBytes(const std::string& bytes)
 {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "processing/file_error.h"
-#include "processing/in_place_rewrite.h"
+#include "files/file_error.h"
+#include "files/in_place_rewrite.h"
 
 namespace {
 

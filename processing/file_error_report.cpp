@@ -1,9 +1,9 @@
 #include <wx/log.h>
 
 #include "frame/my_frame.h"
-#include "processing/byte_text_ui.h"
-#include "processing/file_error.h"
-#include "processing/frame_problem_reporter_ui.h"
+#include "processing/byte_text.h"
+#include "files/file_error.h"
+#include "processing/frame_problem_reporter.h"
 
 // The text goes to the log as it is: a name holding % or a line break is shown unchanged.
 void MyFrame::ReportFileError(const FileError& error)

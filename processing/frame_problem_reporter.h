@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/my_frame.h"
-#include "processing/file_error.h"
+#include "files/file_error.h"
 
 // Hands the failures of the toolkit-free file code to the frame's warning log.
 class FrameProblemReporter : public ProblemReporter {

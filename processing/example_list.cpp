@@ -1,4 +1,4 @@
-#include "processing/example_list_ui.h"
+#include "processing/example_list.h"
 
 #include <new>
 
@@ -6,7 +6,7 @@
 #include <wx/settings.h>
 
 #include "frame/my_frame.h"
-#include "processing/byte_text_ui.h"
+#include "processing/byte_text.h"
 
 namespace {
 const int kMinimumFittedWidth = 40;

@@ -1,12 +1,12 @@
-#include "processing/line_stream_transform.h"
+#include "files/line_stream_transform.h"
 
 #include <string>
 #include <string_view>
 
 #include "language/command.h"
 #include "language/evaluation.h"
-#include "processing/line_reader.h"
-#include "processing/output_buffer.h"
+#include "files/line_reader.h"
+#include "files/output_buffer.h"
 
 namespace {
 

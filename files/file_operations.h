@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "processing/file_descriptor.h"
+#include "files/file_descriptor.h"
 
 // The system calls of the in-place rewrite. Each returns false (or a closed
 // descriptor) with errno set on failure.

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "processing/file_descriptor.h"
-#include "processing/line_reader.h"
-#include "processing/scratch_folder.h"
-#include "processing/text_lines.h"
+#include "files/file_descriptor.h"
+#include "files/line_reader.h"
+#include "files/scratch_folder.h"
+#include "files/text_lines.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "processing/file_fault_hook.h"
+#include "files/file_fault_hook.h"
 
 #include <cerrno>
 #include <utility>

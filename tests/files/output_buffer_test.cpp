@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "processing/file_descriptor.h"
-#include "processing/output_buffer.h"
-#include "processing/scratch_folder.h"
+#include "files/file_descriptor.h"
+#include "files/output_buffer.h"
+#include "files/scratch_folder.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "processing/file_list.h"
+#include "files/file_list.h"
 
 #include <unistd.h>
 
-#include "processing/path_text.h"
-#include "processing/text_lines.h"
+#include "files/path_text.h"
+#include "files/text_lines.h"
 
 FileListStatus ReadFileListPaths(const std::string& listPath, std::vector<std::string>& paths,
                                  ProblemReporter& reporter)

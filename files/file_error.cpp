@@ -1,4 +1,4 @@
-#include "processing/file_error.h"
+#include "files/file_error.h"
 
 std::string FileErrorText(FileErrorKind kind, const std::string& fileName)
 {

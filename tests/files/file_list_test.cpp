@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "processing/file_list.h"
-#include "processing/path_text.h"
-#include "processing/recording_reporter.h"
-#include "processing/scratch_folder.h"
+#include "files/file_list.h"
+#include "files/path_text.h"
+#include "files/recording_reporter.h"
+#include "files/scratch_folder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "processing/file_error.h"
+#include "files/file_error.h"
 
 class Command;
 

@@ -9,9 +9,9 @@
 
 #include "frame/my_frame.h"
 #include "language/command.h"
-#include "processing/byte_text_ui.h"
-#include "processing/example_list_ui.h"
-#include "processing/page_changes_ui.h"
+#include "processing/byte_text.h"
+#include "processing/example_list.h"
+#include "processing/page_changes.h"
 #include "settings/my_file_config.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "language/command.h"
-#include "processing/file_fault_hook.h"
-#include "processing/in_place_rewrite.h"
-#include "processing/recording_reporter.h"
-#include "processing/scratch_folder.h"
+#include "files/file_fault_hook.h"
+#include "files/in_place_rewrite.h"
+#include "files/recording_reporter.h"
+#include "files/scratch_folder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "processing/file_error.h"
+#include "files/file_error.h"
 
 enum class FileListStatus { Unreadable, Empty, Read };
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "processing/file_error.h"
+#include "files/file_error.h"
 
 // Keeps the text of every reported problem, in order.
 class RecordingReporter : public ProblemReporter {

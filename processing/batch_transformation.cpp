@@ -9,9 +9,9 @@
 #include "app/program_constants.h"
 #include "frame/my_frame.h"
 #include "language/command.h"
-#include "processing/byte_text_ui.h"
-#include "processing/frame_problem_reporter_ui.h"
-#include "processing/in_place_rewrite.h"
+#include "processing/byte_text.h"
+#include "processing/frame_problem_reporter.h"
+#include "files/in_place_rewrite.h"
 #include "settings/my_file_config.h"
 
 bool MyFrame::BackUpFile(const wxString& path, const wxString& backupPath)

@@ -1,4 +1,4 @@
-#include "processing/output_buffer.h"
+#include "files/output_buffer.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "processing/page_changes_ui.h"
+#include "processing/page_changes.h"
 
 #include <wx/notebook.h>
 

@@ -1,4 +1,4 @@
-#include "processing/text_lines.h"
+#include "files/text_lines.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "processing/file_descriptor.h"
+#include "files/file_descriptor.h"
 
 bool TextLines::Load(const std::string& path)
 {

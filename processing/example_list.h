@@ -8,7 +8,7 @@
 #include <wx/listctrl.h>
 
 #include "language/command.h"
-#include "processing/text_lines.h"
+#include "files/text_lines.h"
 
 // One notebook page: the lines of a file beside what the command makes of
 // them. The rows are virtual: a row's texts are produced when it is painted,

@@ -15,11 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "language/command.h"
-#include "processing/file_fault_hook.h"
-#include "processing/in_place_rewrite.h"
-#include "processing/path_text.h"
-#include "processing/recording_reporter.h"
-#include "processing/scratch_folder.h"
+#include "files/file_fault_hook.h"
+#include "files/in_place_rewrite.h"
+#include "files/path_text.h"
+#include "files/recording_reporter.h"
+#include "files/scratch_folder.h"
 
 namespace {
 

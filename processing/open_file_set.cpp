@@ -16,11 +16,11 @@
 #include "frame/file_dialogs.h"
 #include "frame/my_frame.h"
 #include "frame/start_screen_dialog.h"
-#include "processing/byte_text_ui.h"
-#include "processing/example_list_ui.h"
-#include "processing/file_list.h"
-#include "processing/frame_problem_reporter_ui.h"
-#include "processing/page_changes_ui.h"
+#include "processing/byte_text.h"
+#include "processing/example_list.h"
+#include "files/file_list.h"
+#include "processing/frame_problem_reporter.h"
+#include "processing/page_changes.h"
 #include "settings/my_file_config.h"
 
 wxListView* MyFrame::CurrentList() const
