@@ -1,0 +1,90 @@
+#include "files/mapped_file.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <limits>
+
+namespace {
+
+std::uint64_t PageSize()
+{
+    static const std::uint64_t size = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+}  // namespace
+
+bool MappedFile::Open(const std::string& path)
+{
+    Close();
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISREG(info.st_mode) ? errno : EINVAL;
+        Close();
+        errno = error;
+        return false;
+    }
+    device = info.st_dev;
+    inode = info.st_ino;
+    const std::uint64_t length = static_cast<std::uint64_t>(info.st_size);
+    if (length == 0)
+        return true;
+    if (length > std::numeric_limits<std::size_t>::max()) {
+        Close();
+        errno = EFBIG;
+        return false;
+    }
+    void* mapped = mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped == MAP_FAILED) {
+        const int error = errno;
+        Close();
+        errno = error;
+        return false;
+    }
+    data = static_cast<const char*>(mapped);
+    size = length;
+    return true;
+}
+
+void MappedFile::Close()
+{
+    if (data)
+        munmap(const_cast<char*>(data), static_cast<std::size_t>(size));
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+    data = nullptr;
+    size = 0;
+    device = 0;
+    inode = 0;
+}
+
+std::uint64_t MappedFile::DataFrom(std::uint64_t offset) const
+{
+    if (offset >= size)
+        return size;
+    const off_t found = lseek(fd, static_cast<off_t>(offset), SEEK_DATA);
+    if (found >= 0)
+        return std::min(size, static_cast<std::uint64_t>(found));
+    // ENXIO: nothing but a hole up to the end. Anything else (no support for
+    // holes): take the bytes as they come.
+    return errno == ENXIO ? size : offset;
+}
+
+void MappedFile::Release(std::uint64_t from, std::uint64_t to) const
+{
+    const std::uint64_t page = PageSize();
+    from = (from + page - 1) / page * page;
+    to = std::min(to, size) / page * page;
+    if (data && from < to)
+        madvise(const_cast<char*>(data) + from, static_cast<std::size_t>(to - from), MADV_DONTNEED);
+}

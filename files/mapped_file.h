@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+// A regular file mapped whole and read-only, as it was when it was opened.
+// Pages are read from the file only when touched, so mapping a file far
+// larger than memory costs nothing until its bytes are looked at.
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile() { Close(); }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // Opens and maps `path`. False (errno set) when it cannot be opened, is
+    // not a regular file or cannot be mapped. An empty file has no bytes.
+    bool Open(const std::string& path);
+    void Close();
+
+    const char* Data() const { return data; }
+    std::uint64_t Size() const { return size; }
+    // The file that was opened, whatever its name names by now.
+    dev_t Device() const { return device; }
+    ino_t Inode() const { return inode; }
+
+    // Where the file's data goes on from `offset`: `offset` itself unless a
+    // hole starts there (a hole reads as NUL bytes and holds no line end);
+    // the size when only a hole follows.
+    std::uint64_t DataFrom(std::uint64_t offset) const;
+
+    // Lets go of the whole pages in [from, to); they are read from the file
+    // again when touched. Keeps a scan through a huge file from staying resident.
+    void Release(std::uint64_t from, std::uint64_t to) const;
+
+private:
+    int fd = -1;  // kept for finding holes
+    const char* data = nullptr;
+    std::uint64_t size = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+};

@@ -1,0 +1,158 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/mapped_lines.h"
+#include "files/scratch_folder.h"
+#include "files/text_lines.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Random bytes rich in line ends of every kind, next to runs of text.
+std::string RandomText(std::mt19937& random, std::size_t length)
+{
+    static const char kBytes[] = {'a', 'b', '\r', '\n', '\0', 'z'};
+    std::string text;
+    while (text.size() < length) {
+        const char byte = kBytes[random() % sizeof kBytes];
+        text.append(random() % 8 == 0 ? 1 + random() % 3000 : 1, byte);
+    }
+    return text;
+}
+
+std::string Joined(const std::string& prefix, std::size_t count, const std::string& end)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += prefix + std::to_string(i) + end;
+    return text;
+}
+
+void ExpectSameLines(MappedLines& mapped, const TextLines& expected, const std::string& name)
+{
+    mapped.WaitUntilComplete();
+    ASSERT_EQ(mapped.Progress().lines, expected.Count()) << name;
+    for (std::size_t i = 0; i < expected.Count(); ++i)
+        ASSERT_EQ(mapped.Line(i), expected.Line(i)) << name << " line " << i;
+    // Backwards too, so that no line is found only by going on from the last one.
+    for (std::size_t i = expected.Count(); i-- > 0; i -= std::min<std::size_t>(i, 96))
+        ASSERT_EQ(mapped.Line(i), expected.Line(i)) << name << " line " << i;
+}
+
+TEST(MappedLines, SplitsAsTheWholeFileReaderDoes)
+{
+    ScratchFolder folder;
+    std::mt19937 random(12);
+    std::vector<std::string> texts = {""s, "a"s, "\r"s, "\r\n"s, "a\rb\r"s, "x\0y\nz\0"s,
+                                      Joined("row ", 5000, "\n"), Joined("", 3000, "\r"),
+                                      Joined("r", 2500, "\r\n")};
+    for (std::size_t length : {10, 100, 5000, 200000, 3000000})
+        texts.push_back(RandomText(random, length));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string path = folder / std::to_string(i);
+        WriteBytes(path, texts[i]);
+        TextLines expected;
+        expected.Assign(texts[i]);
+        MappedLines mapped;
+        ASSERT_TRUE(mapped.Open(path));
+        ExpectSameLines(mapped, expected, "text " + std::to_string(i));
+
+        for (std::uint64_t limit : {0, 1, 1500}) {
+            TextLines first = expected;
+            first.Truncate(limit);
+            ASSERT_TRUE(mapped.Open(path, limit));
+            ExpectSameLines(mapped, first, "text " + std::to_string(i) + " limit " + std::to_string(limit));
+        }
+    }
+}
+
+struct IndexCase {
+    const char* name;
+    std::string text;
+    std::uint64_t checkpoints;
+};
+
+TEST(MappedLines, KeepsEveryThousandTwentyFourthStartAndThoseAMebibyteApart)
+{
+    const std::string longLine(3 << 20, 'x');
+    const IndexCase cases[] = {
+        {"short lines", Joined("", 5000, "\n"), 5},  // lines 0, 1024, 2048, 3072, 4096
+        {"long lines", longLine + "\n" + longLine + "\r\n" + longLine, 3},
+        {"one line", longLine, 1},
+    };
+    ScratchFolder folder;
+    for (const IndexCase& test : cases) {
+        WriteBytes(folder / "f", test.text);
+        MappedLines mapped;
+        ASSERT_TRUE(mapped.Open(folder / "f"));
+        mapped.WaitUntilComplete();
+        EXPECT_EQ(mapped.CheckpointCount(), test.checkpoints) << test.name;
+    }
+}
+
+TEST(MappedLines, FirstLinesReadOnlyThoseLines)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "f", "one\r\ntwo\n" + std::string(32 << 20, 'x'));
+    MappedLines mapped;
+    ASSERT_TRUE(mapped.Open(folder / "f", 2));
+    mapped.WaitUntilComplete();
+    const SparseLineIndex::Progress progress = mapped.Progress();
+    EXPECT_EQ(progress.lines, 2u);
+    EXPECT_TRUE(progress.complete);
+    EXPECT_EQ(progress.scannedTo, 9u);
+    EXPECT_EQ(mapped.Line(1), "two");
+}
+
+TEST(MappedLines, RefusesWhatIsNoReadableRegularFile)
+{
+    ScratchFolder folder;
+    MappedLines mapped;
+    EXPECT_FALSE(mapped.Open(folder / "missing"));
+    EXPECT_FALSE(mapped.Open(folder.Path()));
+    EXPECT_FALSE(mapped.IsOpen());
+}
+
+// Lines beyond 4 GiB, behind a hole that reads as one line of NUL bytes.
+TEST(MappedLines, SparseFileAboveFourGibibytes)
+{
+    const std::uint64_t kFar = (std::uint64_t(4) << 30) + 10;
+    ScratchFolder folder;
+    const std::string path = folder / "sparse";
+    {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string head = "first\nsecond\r\n";
+        const std::string tail = "\nnear\rthe end\nlast";
+        ASSERT_EQ(write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+        ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(kFar)), static_cast<ssize_t>(tail.size()));
+        struct stat info;
+        ASSERT_EQ(fstat(fd, &info), 0);
+        close(fd);
+        if (static_cast<std::uint64_t>(info.st_blocks) * 512 > (std::uint64_t(64) << 20))
+            GTEST_SKIP() << "this file system does not keep holes";
+    }
+    MappedLines mapped;
+    ASSERT_TRUE(mapped.Open(path));
+    mapped.WaitUntilComplete();
+    ASSERT_EQ(mapped.Progress().lines, 6u);
+    EXPECT_EQ(mapped.Line(5), "last");
+    EXPECT_EQ(mapped.Line(4), "the end");
+    const std::string_view near = mapped.Line(3);
+    EXPECT_EQ(near, "near");
+    EXPECT_EQ(static_cast<std::uint64_t>(near.data() - mapped.File().Data()), kFar + 1);
+    EXPECT_EQ(mapped.Line(2).size(), kFar - 14);
+    EXPECT_EQ(mapped.Line(0), "first");
+    EXPECT_EQ(mapped.Line(1), "second");
+}
+
+}  // namespace
