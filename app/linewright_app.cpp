@@ -1,6 +1,8 @@
 #include "app/linewright_app.h"
 
+#include <cstdio>
 #include <new>
+#include <string>
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -12,25 +14,58 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/program_constants.h"
+#include "app/resource_folders.h"
+#include "files/path_text.h"
 #include "frame/my_frame.h"
 #include "frame/start_screen_dialog.h"
+#include "processing/byte_text.h"
 #include "settings/my_file_config.h"
 
-bool LinewrightApp::LoadResources()
+namespace {
+
+wxString FolderList(const std::vector<wxString>& folders)
+{
+    wxString list;
+    for (const wxString& folder : folders)
+        list += (list.empty() ? "" : ", ") + folder;
+    return list;
+}
+
+// The paths a user typed count from the working directory of the start.
+wxString TypedPath(const std::string& typed)
+{
+    return PathFromBytes(AbsolutePath(typed, CurrentDirectory()));
+}
+
+}  // namespace
+
+bool LinewrightApp::LoadResources(const std::vector<wxString>& folders)
 {
     wxXmlResource::Get()->InitAllHandlers();
+    wxString folder = FirstFolderHolding(folders, program::StartScreenResource);
+    const bool found = !folder.empty();
+    if (!found && !folders.empty())
+        folder = folders.front();
     for (const char* path : {program::StartScreenResource, program::MainPanelResource,
                              program::PreferencesResource}) {
+        const wxString full = folder + wxFILE_SEP_PATH + path;
         // The loader takes a name it cannot find for a pattern, and a pattern
         // in a missing folder trips an assertion; report it as the loader does.
-        if (!wxFileName::FileExists(path)) {
+        if (!wxFileName::FileExists(full)) {
             wxLogError("Cannot load resources from file '%s'.", path);
+            if (!found)
+                wxLogError("Looked for it in: %s", FolderList(folders));
             return false;
         }
-        if (!wxXmlResource::Get()->Load(path))
+        if (!wxXmlResource::Get()->Load(full))
             return false;
     }
     return true;
+}
+
+std::vector<wxString> LinewrightApp::SearchFolders() const
+{
+    return ResourceFoldersOfThisProcess();
 }
 
 void LinewrightApp::RegisterHelpFileSystem()
@@ -44,14 +79,36 @@ void LinewrightApp::RegisterHelpFileSystem()
 
 bool LinewrightApp::OnInit()
 {
+    std::vector<std::string> typed;
+    for (int i = 1; i < argc; ++i)
+        typed.push_back(PathBytes(argv[i]));
+    return Launch(ParseLaunchArguments(typed));
+}
+
+bool LinewrightApp::Launch(const LaunchArguments& arguments)
+{
+    switch (arguments.action) {
+    case LaunchArguments::Action::ShowHelp:
+        std::fputs(LaunchUsage().c_str(), stdout);
+        return false;
+    case LaunchArguments::Action::ShowVersion:
+        std::fputs(LaunchVersion().c_str(), stdout);
+        return false;
+    case LaunchArguments::Action::Refuse:
+        std::fprintf(stderr, "linewright: %s (see linewright --help)\n",
+                     arguments.problem.c_str());
+        return false;
+    case LaunchArguments::Action::Start:
+        break;
+    }
     config = nullptr;
     helpController = nullptr;
     RegisterHelpFileSystem();
-    if (!LoadResources())
+    if (!LoadResources(SearchFolders()))
         return false;
     MyFrame* frame = nullptr;
     try {
-        return StartUp(frame);
+        return StartUp(arguments, frame);
     } catch (const std::bad_alloc&) {
         // The frame borrows the store, so it goes first.
         delete frame;
@@ -62,19 +119,27 @@ bool LinewrightApp::OnInit()
     }
 }
 
-bool LinewrightApp::StartUp(MyFrame*& frame)
+bool LinewrightApp::StartUp(const LaunchArguments& arguments, MyFrame*& frame)
 {
-    StartScreenDialog startScreen(nullptr);
-    if (startScreen.ShowModal() != wxID_OK)
-        return false;
-
-    const bool filesChosenOneByOne = startScreen.m_standard_files;
+    bool filesChosenOneByOne = true;
     wxArrayString chosenPaths;
     wxString fileListPath;
-    if (filesChosenOneByOne)
-        chosenPaths = startScreen.m_files;
-    else
-        fileListPath = startScreen.m_file_list_path;
+    if (!arguments.listFile.empty()) {
+        filesChosenOneByOne = false;
+        fileListPath = TypedPath(arguments.listFile);
+    } else if (!arguments.files.empty()) {
+        for (const std::string& file : arguments.files)
+            chosenPaths.Add(TypedPath(file));
+    } else {
+        StartScreenDialog startScreen(nullptr);
+        if (startScreen.ShowModal() != wxID_OK)
+            return false;
+        filesChosenOneByOne = startScreen.m_standard_files;
+        if (filesChosenOneByOne)
+            chosenPaths = startScreen.m_files;
+        else
+            fileListPath = startScreen.m_file_list_path;
+    }
 
     config = new MyFileConfig(program::ConfigName);
     wxSize size;
@@ -83,7 +148,11 @@ bool LinewrightApp::StartUp(MyFrame*& frame)
     config->GetMainGeometry(size, position, maximized);
 
     helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
-    helpController->Initialize(wxGetCwd() + wxFILE_SEP_PATH + program::HelpFile);
+    // The controller takes lnw.chm to mean the built book lnw.htb beside it.
+    wxString helpFolder = FirstFolderHolding(SearchFolders(), program::HelpBook);
+    if (helpFolder.empty())
+        helpFolder = wxGetCwd();
+    helpController->Initialize(helpFolder + wxFILE_SEP_PATH + program::HelpFile);
 
     frame = new MyFrame(program::Name, position, size, fileListPath, chosenPaths, config,
                         filesChosenOneByOne, helpController);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/app.h>
+#include <wx/string.h>
+
+#include "app/launch_arguments.h"
 
 class MyFileConfig;
 class MyFrame;
@@ -14,17 +19,26 @@ public:
     bool OnInit() override;
     int OnExit() override;
 
-    // Registers the XRC handlers and loads the three resource files in order;
-    // false as soon as one of them fails to load (the rest stay unloaded).
-    static bool LoadResources();
+    // Starts as the command line asks: with files or a file with file list
+    // straight into the main window, otherwise through the start screen.
+    bool Launch(const LaunchArguments& arguments);
+
+    // Registers the XRC handlers and loads the three resource files in order
+    // from the first of the folders holding data/; false as soon as one of
+    // them fails to load (the rest stay unloaded).
+    static bool LoadResources(const std::vector<wxString>& folders);
     // Lets the help controller read the manual, a zipped help book.
     static void RegisterHelpFileSystem();
 
     MyFileConfig* Config() const { return config; }
     wxHtmlHelpController* HelpController() const { return helpController; }
 
+protected:
+    // The folders searched for data/ and the help book, best first.
+    virtual std::vector<wxString> SearchFolders() const;
+
 private:
-    bool StartUp(MyFrame*& frame);
+    bool StartUp(const LaunchArguments& arguments, MyFrame*& frame);
     void ReleaseOwned();
 
     MyFileConfig* config = nullptr;

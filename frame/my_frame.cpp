@@ -12,6 +12,7 @@
 
 #include "app/program_constants.h"
 #include "frame/app_icon.xpm"
+#include "frame/file_drop_target.h"
 #include "language/command.h"
 #include "settings/my_file_config.h"
 
@@ -75,6 +76,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         ReloadExample();
         SetSize(-1, -1, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);
         SetIcon(wxIcon(app_icon_xpm));
+        SetDropTarget(new FileDropTarget(*this));
         // The user's next move is typing a command: start there.
         CommandLine()->SetFocus();
         CommandLine()->SetInsertionPointEnd();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/filefn.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/linewright_app.h"
@@ -114,6 +115,26 @@ void RemoveUserConfig()
     fs::remove(UserConfigPath().utf8_string(), ignored);
 }
 
+namespace detail {
+
+std::vector<wxString>& ExtraSearchFolders()
+{
+    static std::vector<wxString> folders;
+    return folders;
+}
+
+}  // namespace detail
+
+SearchFoldersScope::SearchFoldersScope(const std::vector<wxString>& folders)
+{
+    detail::ExtraSearchFolders() = folders;
+}
+
+SearchFoldersScope::~SearchFoldersScope()
+{
+    detail::ExtraSearchFolders().clear();
+}
+
 LinewrightApp& App()
 {
     return *static_cast<LinewrightApp*>(wxTheApp);
@@ -138,7 +159,7 @@ void UnloadResources()
 bool ReloadResources()
 {
     UnloadResources();
-    return LinewrightApp::LoadResources();
+    return LinewrightApp::LoadResources({wxGetCwd()});
 }
 
 }  // namespace guitest

@@ -82,9 +82,19 @@ void RemoveUserConfig();     // deletes it, so the next store starts from the de
 
 LinewrightApp& App();
 bool RunStartUp();           // LinewrightApp::OnInit on the test's application object
+// Start-up looks for data/ and the manual in the working directory only, and
+// then in the folders a SearchFoldersScope names while it lives (standing in
+// for the executable's folder and the installed data folder).
+class SearchFoldersScope {
+public:
+    explicit SearchFoldersScope(const std::vector<wxString>& folders);
+    ~SearchFoldersScope();
+    SearchFoldersScope(const SearchFoldersScope&) = delete;
+    SearchFoldersScope& operator=(const SearchFoldersScope&) = delete;
+};
 int RunShutDown();           // LinewrightApp::OnExit: deletes the store and the help controller
 // Forgets every loaded XRC resource (and the XRC handlers), then loads the
-// three files again from the working directory as start-up does; for tests
+// three files again from the working directory; for tests
 // that changed the working directory or its data/.
 bool ReloadResources();
 void UnloadResources();

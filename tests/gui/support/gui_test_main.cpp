@@ -40,7 +40,7 @@ public:
         guitest::detail::InstallLogCapture();
         guitest::detail::InstallDialogGuard();
         LinewrightApp::RegisterHelpFileSystem();
-        if (!LinewrightApp::LoadResources()) {
+        if (!LinewrightApp::LoadResources({wxGetCwd()})) {
             std::fprintf(stderr, "The XRC resources under %s/data could not be loaded.\n",
                          static_cast<const char*>(guitest::WorkDir().utf8_str()));
             return false;
@@ -65,6 +65,17 @@ public:
             LinewrightApp::OnExit();
         guitest::detail::RemoveDialogGuard();
         return result;
+    }
+
+protected:
+    // Only what a test names: a folder the machine happens to hold (an
+    // installed copy) must not stand in for a missing one.
+    std::vector<wxString> SearchFolders() const override
+    {
+        std::vector<wxString> folders{wxGetCwd()};
+        for (const wxString& folder : guitest::detail::ExtraSearchFolders())
+            folders.push_back(folder);
+        return folders;
     }
 
 private:

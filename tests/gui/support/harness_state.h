@@ -2,6 +2,8 @@
 
 // What the harness's files share among themselves; tests use gui_test.h.
 
+#include <vector>
+
 #include <wx/string.h>
 
 namespace guitest::detail {
@@ -23,5 +25,6 @@ void InstallLogCapture();
 void InstallDialogGuard();
 void RemoveDialogGuard();
 bool& RealModalAllowed();
+std::vector<wxString>& ExtraSearchFolders();
 
 }  // namespace guitest::detail

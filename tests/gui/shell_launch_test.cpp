@@ -1,0 +1,262 @@
+// Starting the program: its command line, where it finds its resources and
+// manual, and files dropped on its window.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dnd.h>
+#include <wx/filefn.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/launch_arguments.h"
+#include "app/linewright_app.h"
+#include "app/resource_folders.h"
+#include "support/gui_test.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Action = LaunchArguments::Action;
+
+struct ArgumentsRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    Action action;
+    std::vector<std::string> files;
+    std::string listFile;
+    std::string problem;
+};
+
+const ArgumentsRow ArgumentsRows[] = {
+    {"nothing: the start screen", {}, Action::Start, {}, "", ""},
+    {"files", {"a.txt", "/tmp/b"}, Action::Start, {"a.txt", "/tmp/b"}, "", ""},
+    {"a list", {"--list", "l.txt"}, Action::Start, {}, "l.txt", ""},
+    {"a list, joined", {"--list=l.txt"}, Action::Start, {}, "l.txt", ""},
+    {"help", {"a.txt", "--help"}, Action::ShowHelp, {}, "", ""},
+    {"short help", {"-h"}, Action::ShowHelp, {}, "", ""},
+    {"version", {"--version"}, Action::ShowVersion, {}, "", ""},
+    {"a file named like an option", {"--", "--help", "-x"}, Action::Start, {"--help", "-x"}, "", ""},
+    {"unknown option", {"-x"}, Action::Refuse, {}, "", "unknown option -x"},
+    {"list without its file", {"--list"}, Action::Refuse, {}, "", "needs a file with file list"},
+    {"two lists", {"--list", "a", "--list", "b"}, Action::Refuse, {}, "", "only one file"},
+    {"files and a list", {"a.txt", "--list", "l"}, Action::Refuse, {}, "", "either files or --list"},
+};
+
+TEST(LaunchArgumentsTest, ReadsEachForm)
+{
+    for (const ArgumentsRow& row : ArgumentsRows) {
+        SCOPED_TRACE(row.name);
+        const LaunchArguments parsed = ParseLaunchArguments(row.arguments);
+        EXPECT_EQ(parsed.action, row.action);
+        if (row.action != Action::Start) {
+            EXPECT_NE(parsed.problem.find(row.problem), std::string::npos) << parsed.problem;
+            continue;
+        }
+        EXPECT_EQ(parsed.files, row.files);
+        EXPECT_EQ(parsed.listFile, row.listFile);
+    }
+}
+
+TEST(LaunchArgumentsTest, HelpAndVersionTexts)
+{
+    EXPECT_EQ(LaunchUsage().rfind("Usage: linewright [FILE...]\n", 0), 0u);
+    EXPECT_NE(LaunchUsage().find("lnw"), std::string::npos);
+    EXPECT_EQ(LaunchVersion(), "Linewright 0.01\n");
+}
+
+struct FoldersRow {
+    const char* name;
+    const char* cwd;
+    const char* executable;
+    const char* prefix;
+    std::vector<wxString> expected;
+};
+
+const FoldersRow FoldersRows[] = {
+    {"installed", "/home/u", "/usr/bin/linewright", "/usr",
+     {"/home/u", "/usr/bin", "/usr/share/linewright"}},
+    {"build tree started there", "/src/build", "/src/build/linewright", "/usr/local",
+     {"/src/build", "/usr/local/share/linewright"}},
+    {"started from the root", "/", "/opt/lw/bin/linewright", "/opt/lw",
+     {"/", "/opt/lw/bin", "/opt/lw/share/linewright"}},
+};
+
+TEST(ResourceFoldersTest, WorkingDirectoryThenExecutableThenInstallation)
+{
+    for (const FoldersRow& row : FoldersRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ResourceFolders(row.cwd, row.executable, row.prefix), row.expected);
+    }
+}
+
+TEST(ResourceFoldersTest, FirstFolderHoldingTheFileWins)
+{
+    guitest::TempDir empty, first, second;
+    first.Write("data/x.xrc", "1");
+    second.Write("data/x.xrc", "2");
+    EXPECT_EQ(FirstFolderHolding({empty.Path(), first.Path(), second.Path()}, "data/x.xrc"),
+              first.Path());
+    EXPECT_EQ(FirstFolderHolding({empty.Path()}, "data/x.xrc"), "");
+}
+
+// Leaves the start screen, noting its title.
+class StartScreenTitle : public wxExpectModalBase<StartScreenDialog, StartScreenTitle> {
+public:
+    explicit StartScreenTitle(wxString* title) : title(title) {}
+
+protected:
+    int OnInvoked(StartScreenDialog* dialog) const override
+    {
+        *title = dialog->GetTitle();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* title;
+};
+
+// Start-up from a working directory of the test's choosing.
+class LaunchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        guitest::RemoveUserConfig();
+        guitest::UnloadResources();
+    }
+
+    void TearDown() override
+    {
+        wxSetWorkingDirectory(guitest::WorkDir());
+        EXPECT_TRUE(guitest::ReloadResources());
+        guitest::RemoveUserConfig();
+    }
+
+    // A copy of the program's data/ (and a help book) in a folder that is
+    // not the working directory, as an installation keeps them.
+    void Install(const guitest::TempDir& into)
+    {
+        fs::copy(fs::path(guitest::WorkDir().utf8_string()) / "data",
+                 fs::path(into.Path().utf8_string()) / "data", fs::copy_options::recursive);
+        guitest::WriteHelpBook(into.PathOf("lnw.htb"), "Installed manual");
+    }
+
+    MyFrame* TopFrame() const { return dynamic_cast<MyFrame*>(wxTheApp->GetTopWindow()); }
+
+    void CloseAndShutDown()
+    {
+        wxWeakRef<MyFrame> frame = TopFrame();
+        ASSERT_TRUE(frame);
+        frame->Close(true);
+        ASSERT_TRUE(guitest::YieldUntil([&frame] { return !frame; }));
+        EXPECT_EQ(guitest::RunShutDown(), 0);
+    }
+
+    guitest::TempDir elsewhere;
+    guitest::TempDir installed;
+};
+
+TEST_F(LaunchTest, FromAnotherFolderFindsTheInstalledResourcesAndManual)
+{
+    Install(installed);
+    ASSERT_TRUE(wxSetWorkingDirectory(elsewhere.Path()));
+    guitest::SearchFoldersScope search({installed.Path()});
+    bool started = false;
+    wxTEST_DIALOG(started = guitest::RunStartUp(),
+                  wxExpectModal<StartScreenDialog>::Files(
+                      guitest::StringArray({elsewhere.Write("a.txt", "alpha\n")})));
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(TopFrame());
+    EXPECT_TRUE(TopFrame()->IsShown());
+
+    wxCommandEvent help(wxEVT_MENU, wxID_HELP);
+    TopFrame()->ProcessWindowEvent(help);
+    wxHtmlHelpController* controller = guitest::App().HelpController();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(controller->GetFrame());
+    const wxHtmlBookRecArray& books = controller->GetHelpWindow()->GetData()->GetBookRecArray();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].GetTitle(), "Installed manual");
+    EXPECT_NE(books[0].GetBasePath().Find(installed.Path()), wxNOT_FOUND) << books[0].GetBasePath();
+    controller->Quit();
+    CloseAndShutDown();
+}
+
+TEST_F(LaunchTest, WorkingDirectoryComesBeforeTheInstallation)
+{
+    Install(installed);
+    fs::copy(fs::path(guitest::WorkDir().utf8_string()) / "data",
+             fs::path(elsewhere.Path().utf8_string()) / "data", fs::copy_options::recursive);
+    // The working directory's start screen is the one with this title.
+    const wxString startScreen = elsewhere.PathOf("data/dialogs/start_screen.xrc");
+    wxString text = wxString::FromUTF8(guitest::ReadBytes(startScreen));
+    ASSERT_TRUE(text.Replace("<title>Linewright</title>", "<title>Local copy</title>") == 1);
+    guitest::WriteBytes(startScreen, text.utf8_string());
+    ASSERT_TRUE(wxSetWorkingDirectory(elsewhere.Path()));
+    guitest::SearchFoldersScope search({installed.Path()});
+
+    wxString title;
+    bool started = true;
+    wxTEST_DIALOG(started = guitest::RunStartUp(), StartScreenTitle(&title));
+    EXPECT_FALSE(started);
+    EXPECT_EQ(title, "Local copy");
+}
+
+TEST_F(LaunchTest, FilesOnTheCommandLineOpenWithoutTheStartScreen)
+{
+    Install(installed);
+    ASSERT_TRUE(wxSetWorkingDirectory(elsewhere.Path()));
+    elsewhere.Write("a.txt", "alpha\n");
+    elsewhere.Write("sub/b.txt", "beta\n");
+    guitest::SearchFoldersScope search({installed.Path()});
+    LaunchArguments arguments;
+    arguments.files = {"a.txt", "sub/../sub/b.txt"};
+    // Any dialog here fails the test: the start screen must not appear.
+    ASSERT_TRUE(guitest::App().Launch(arguments));
+    ASSERT_TRUE(TopFrame());
+    EXPECT_EQ(TopFrame()->Files(),
+              guitest::StringArray({elsewhere.PathOf("a.txt"), elsewhere.PathOf("sub/b.txt")}));
+    EXPECT_TRUE(TopFrame()->IsShown());
+    CloseAndShutDown();
+}
+
+TEST_F(LaunchTest, ListOnTheCommandLineOpensItsFiles)
+{
+    Install(installed);
+    ASSERT_TRUE(wxSetWorkingDirectory(elsewhere.Path()));
+    elsewhere.Write("lists/a.txt", "alpha\n");
+    elsewhere.Write("b.txt", "beta\n");
+    elsewhere.Write("lists/files.lst", "a.txt\n../b.txt\n");
+    guitest::SearchFoldersScope search({installed.Path()});
+    LaunchArguments arguments;
+    arguments.listFile = "lists/files.lst";
+    ASSERT_TRUE(guitest::App().Launch(arguments));
+    ASSERT_TRUE(TopFrame());
+    EXPECT_EQ(TopFrame()->Files(), guitest::StringArray({elsewhere.PathOf("lists/a.txt"),
+                                                         elsewhere.PathOf("b.txt")}));
+    CloseAndShutDown();
+}
+
+TEST(DropTest, DroppedFilesJoinTheSelectionAsAddFilesDoes)
+{
+    guitest::FrameHarness harness;
+    guitest::TempDir folder;
+    const wxString a = folder.Write("a.txt", "alpha\n");
+    const wxString b = folder.Write("b.txt", "beta\n");
+    const wxString c = folder.Write("c.txt", "gamma\n");
+    MyFrame* frame = harness.Open(guitest::StringArray({a}));
+    ASSERT_TRUE(frame);
+    auto* target = dynamic_cast<wxFileDropTarget*>(frame->GetDropTarget());
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->OnDropFiles(10, 10, guitest::StringArray({b, c})));
+    ASSERT_TRUE(guitest::YieldUntil([frame] { return frame->Files().size() == 3; }));
+    EXPECT_EQ(frame->Files(), guitest::StringArray({a, b, c}));
+    EXPECT_EQ(frame->FileNotebook()->GetPageCount(), 3u);
+}
+
+}  // namespace
