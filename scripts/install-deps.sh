@@ -3,7 +3,8 @@
 # Usage: scripts/install-deps.sh [build|bench|fuzz]...   (build is always included)
 set -euo pipefail
 
-build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev xvfb xauth zip)
+build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev xvfb xauth zip gzip
+  librsvg2-bin desktop-file-utils appstream xdotool dpkg-dev file)
 bench_packages=(hyperfine mawk perl sed coreutils time xdotool imagemagick)
 fuzz_packages=(clang libclang-rt-14-dev)
 
