@@ -2,8 +2,12 @@
 BUILD_DIR := build
 FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build test run bench fuzz clean
+# The build runs make again inside build/; its folder changes are no news.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all deps configure build test run install deb bench fuzz clean
 
 all: build
 
@@ -19,8 +23,25 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The program is a window: it needs a graphical session (X11 or Wayland).
 run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run needs a graphical session (no DISPLAY or WAYLAND_DISPLAY is set)."; \
+	  echo "Without one, use the filter: $(BUILD_DIR)/lnw --help"; \
+	  exit 1; \
+	fi
 	@cd $(BUILD_DIR) && ./linewright
+
+# Installs linewright, lnw, their data, manual, man pages, menu entry and icons.
+install: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --install $(BUILD_DIR)
+
+# A Debian package: sudo apt install ./$(BUILD_DIR)/package/linewright_*.deb
+deb: build
+	@cd $(BUILD_DIR) && cpack -G DEB
+	@ls $(BUILD_DIR)/package/linewright_*.deb
 
 bench: build
 	@bash scripts/install-deps.sh build bench
