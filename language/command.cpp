@@ -3,6 +3,7 @@
 #include "language/command_parser.h"
 #include "language/evaluation.h"
 #include "language/sub_command.h"
+#include "language/utf8_text.h"
 
 Command::Command() = default;
 
@@ -17,20 +18,50 @@ void Command::Clear()
         delete sub;
     subCommands.clear();
     counterIndices.clear();
+    countsCharacters = false;
 }
 
 bool Command::Parse(std::string_view text)
 {
     Clear();
+    error = SyntaxError();
+    textIsUtf8 = IsValidUtf8(text);
     try {
         CommandParser parser(text);
-        if (parser.Parse(subCommands, counterIndices))
+        if (parser.Parse(subCommands, counterIndices)) {
+            countsCharacters = CountsCharacters();
             return true;
+        }
+        const std::string_view before = text.substr(0, parser.ErrorOffset());
+        error.position = textIsUtf8 ? CountCodePoints(before) : before.size();
+        error.reason = parser.Reason();
     } catch (...) {
         Clear(); // out of memory: leave no half-built command behind
         throw;
     }
     Clear(); // a half-parsed command must never transform lines
+    return false;
+}
+
+bool Command::CountsCharacters() const
+{
+    for (const SubCommand* sub : subCommands) {
+        switch (sub->GetKind()) {
+        case SubCommand::UpperCase:
+        case SubCommand::LowerCase:
+        case SubCommand::Capitalized:
+            return true;
+        case SubCommand::Range:
+        case SubCommand::Search:
+            for (const SubCommand* part = sub; part; part = part->Inner()) {
+                if (part->GetKind() == SubCommand::Range && !SelectsWholeLine(*part))
+                    return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     return false;
 }
 
@@ -44,18 +75,23 @@ void Command::Transform(std::string_view input, std::string& output)
 
 void Command::TransformAppend(std::string_view input, LineBuffer& output)
 {
+    // Only a command that converts case or counts positions needs to know
+    // what the line holds; for the others bytes and characters agree.
+    const LineText kind = countsCharacters && TakesUtf8() ? ClassifyLine(input) : LineText::Bytes;
+    const LineContext context{kind, keepLineIfNoMatch};
     CaseMode mode = CaseMode::Normal;
     for (SubCommand* sub : subCommands) {
         switch (sub->GetKind()) {
         case SubCommand::Literal:
-            AppendConverted(sub->GetText(), mode, output);
+            AppendLiteral(sub->GetText(), mode, kind, output);
             break;
         case SubCommand::Range:
         case SubCommand::Search: {
             const Selection selection = sub->GetKind() == SubCommand::Range
-                ? (sub->Inner() ? EvaluateRange(input, *sub, mode, keepLineIfNoMatch) : SelectRange(input, *sub))
-                : EvaluateSearch(input, *sub, mode, keepLineIfNoMatch);
-            AppendConverted(selection.text, selection.convert ? mode : CaseMode::Normal, output);
+                ? (sub->Inner() ? EvaluateRange(input, *sub, mode, context) : SelectRange(input, *sub, kind))
+                : EvaluateSearch(input, *sub, mode, context);
+            AppendConverted(selection.text, selection.convert ? mode : CaseMode::Normal,
+                            kind == LineText::Utf8, output);
             break;
         }
         case SubCommand::CounterValue: {

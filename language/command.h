@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "language/case_mode.h"
+#include "language/characters.h"
 #include "language/line_buffer.h"
+#include "language/syntax_error.h"
 
 class SubCommand;
 
@@ -19,8 +21,17 @@ public:
     Command(const Command&) = delete;
     Command& operator=(const Command&) = delete;
 
-    // Clears the command and parses `text`; false on a syntax error.
+    // Clears the command and parses `text`; false on a syntax error, which
+    // Error() then describes.
     bool Parse(std::string_view text);
+    const SyntaxError& Error() const { return error; }
+
+    // How later Transforms take the characters of each line. A command text
+    // that is not valid UTF-8 takes every line as bytes.
+    void SetCharacters(Characters characters) { this->characters = characters; }
+    Characters GetCharacters() const { return characters; }
+    // Whether a line that is valid UTF-8 is taken as code points.
+    bool TakesUtf8() const { return characters == Characters::Utf8WhereValid && textIsUtf8; }
 
     // Composes the transformed `input` into `output` (cleared first) and
     // advances every counter once. `input` must not alias `output`.
@@ -49,9 +60,16 @@ public:
 
 private:
     void Clear();
+    bool CountsCharacters() const;
 
     std::vector<unsigned> counterIndices;
     std::vector<SubCommand*> subCommands;
     bool keepLineIfNoMatch = true;
+    Characters characters = Characters::Utf8WhereValid;
+    bool textIsUtf8 = true;
+    // Whether the command converts case or selects by position, the only
+    // things for which characters and bytes differ.
+    bool countsCharacters = false;
+    SyntaxError error;
     LineBuffer composed;  // Transform's line, kept for its capacity
 };

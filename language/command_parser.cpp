@@ -1,7 +1,9 @@
 #include "language/command_parser.h"
 
+#include "language/ascii.h"
 #include "language/number_text.h"
 #include "language/sub_command.h"
+#include "language/utf8_text.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +12,7 @@ namespace {
 
 // A bound that keeps a zero-padded counter text reasonable.
 constexpr std::uint32_t maxCounterWidth = 4096;
+constexpr std::size_t maxCounterLetters = 6;
 
 // The letters that may stand inside a T, A or B.
 bool IsChainLetter(char c)
@@ -22,9 +25,53 @@ std::string_view Span(const char* first, const char* last)
     return std::string_view(first, static_cast<std::size_t>(last - first));
 }
 
+// "'-', ',' or ']' expected" for the stops "-,]".
+std::string Expected(std::string_view stops)
+{
+    std::string text;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == stops.size() ? " or " : ", ";
+        text += '\'';
+        text += stops[i];
+        text += '\'';
+    }
+    return text + " expected";
+}
+
+// The character at `at` as written: a whole UTF-8 sequence where there is one.
+std::string CharacterAt(const char* at, const char* end)
+{
+    const char* next = at;
+    DecodeCodePoint(next, end);
+    return std::string(at, next);
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
 
-CommandParser::CommandParser(std::string_view text) : pos(text.data()), end(text.data() + text.size()) {}
+CommandParser::CommandParser(std::string_view text)
+    : begin(text.data()), pos(text.data()), end(text.data() + text.size())
+{
+}
+
+std::nullptr_t CommandParser::Fail(const char* at, std::string why)
+{
+    if (!errorAt) {
+        errorAt = at;
+        reason = std::move(why);
+    }
+    return nullptr;
+}
 
 bool CommandParser::Parse(std::vector<SubCommand*>& subCommands, std::vector<unsigned>& counterIndices)
 {
@@ -50,7 +97,10 @@ bool CommandParser::SkipTo(std::string_view stops)
 {
     while (pos != end && stops.find(*pos) == std::string_view::npos)
         ++pos;
-    return pos != end;
+    if (pos != end)
+        return true;
+    Fail(end, Expected(stops));
+    return false;
 }
 
 CommandParser::Owned CommandParser::ParseLiteral()
@@ -66,7 +116,7 @@ CommandParser::Owned CommandParser::ParseLiteral()
 CommandParser::Owned CommandParser::ParseBracketed()
 {
     if (AtEnd())
-        return nullptr;
+        return Fail(end, "a command letter expected");
     const char letter = *pos++;
     if (IsChainLetter(letter))
         return ParseChain(letter);
@@ -88,7 +138,29 @@ CommandParser::Owned CommandParser::ParseBracketed()
     case ';':
         return ParseSimple(SubCommand::Semicolon);
     default:
-        return nullptr;
+        return FailLetter(pos - 1, 0);
+    }
+}
+
+// A letter that is no command letter, or (with `outer`) one that may not
+// stand inside the T, A or B named by `outer`.
+std::nullptr_t CommandParser::FailLetter(const char* at, char outer)
+{
+    const std::string inside = std::string(" is not allowed inside [") + outer + "]";
+    switch (outer ? *at : 0) {
+    case 'C':
+        return Fail(at, "a counter" + inside);
+    case 'U':
+    case 'L':
+    case 'F':
+    case 'n':
+        return Fail(at, "a case switch" + inside);
+    case '[':
+    case ']':
+    case ';':
+        return Fail(at, "an escape" + inside);
+    default:
+        return Fail(at, "unknown letter '" + CharacterAt(at, end) + "'");
     }
 }
 
@@ -99,8 +171,10 @@ CommandParser::Owned CommandParser::ParseChain(char letter)
     std::string letters(1, letter);
     while (!AtEnd() && *pos == '[') {
         ++pos;
-        if (AtEnd() || !IsChainLetter(*pos))
-            return nullptr;
+        if (AtEnd())
+            return Fail(end, "a command letter expected");
+        if (!IsChainLetter(*pos))
+            return FailLetter(pos, letters.back());
         letters.push_back(*pos++);
     }
     Owned inner;
@@ -115,9 +189,43 @@ CommandParser::Owned CommandParser::ParseChain(char letter)
 CommandParser::Owned CommandParser::ParseSimple(unsigned kind)
 {
     if (AtEnd() || *pos != ']')
-        return nullptr;
+        return Fail(pos, "']' expected");
     ++pos;
     return std::make_unique<SubCommand>(static_cast<SubCommand::Kind>(kind));
+}
+
+// Why the number text from `first` to the cursor is not one: blanks, a sign
+// (only "+" unless `negativeAllowed`), then digits up to the cursor.
+std::nullptr_t CommandParser::FailNumber(const char* first, bool negativeAllowed)
+{
+    const char* p = first;
+    while (p != pos && IsBlank(*p))
+        ++p;
+    if (p != pos && *p == '-' && !negativeAllowed)
+        return Fail(p, "'-' is not allowed here");
+    if (p != pos && (*p == '+' || *p == '-'))
+        ++p;
+    if (p == pos || !IsDigit(*p))
+        return Fail(p, "a number expected");
+    while (p != pos && IsDigit(*p))
+        ++p;
+    return Fail(p, "'" + CharacterAt(p, end) + "' is not allowed in a number");
+}
+
+bool CommandParser::ReadUnsigned(const char* first, std::uint32_t& value)
+{
+    if (ReadUnsigned32(Span(first, pos), value))
+        return true;
+    FailNumber(first, false);
+    return false;
+}
+
+bool CommandParser::ReadSigned(const char* first, std::int32_t& value)
+{
+    if (ReadSigned32(Span(first, pos), value))
+        return true;
+    FailNumber(first, true);
+    return false;
 }
 
 // An optional "-" (counting from the end) and an unsigned number that runs up
@@ -130,13 +238,13 @@ bool CommandParser::ParsePosition(bool& fromStart, std::uint32_t& value, std::st
         ++pos;
     }
     const char* first = pos;
-    return SkipTo(stops) && ReadUnsigned32(Span(first, pos), value);
+    return SkipTo(stops) && ReadUnsigned(first, value);
 }
 
 CommandParser::Owned CommandParser::ParseRange(Owned inner)
 {
     if (AtEnd())
-        return nullptr;
+        return Fail(end, "a position or ']' expected");
 
     SubCommand::RangeFields f; // the whole text
     if (*pos == ']') {
@@ -156,7 +264,7 @@ CommandParser::Owned CommandParser::ParseRange(Owned inner)
             ++pos;
         } else {
             const char* first = pos;
-            if (!SkipTo("]") || !ReadUnsigned32(Span(first, pos), f.second))
+            if (!SkipTo("]") || !ReadUnsigned(first, f.second))
                 return nullptr;
             ++pos;
             f.secondIsEnd = false;
@@ -175,18 +283,28 @@ bool CommandParser::ParseSearchText(std::string& pattern)
             pattern.push_back(*pos++);
             continue;
         }
-        if (end - pos < 3 || (pos[1] != '[' && pos[1] != ']' && pos[1] != ';') || pos[2] != ']')
+        if (end - pos < 3 || (pos[1] != '[' && pos[1] != ']' && pos[1] != ';') || pos[2] != ']') {
+            Fail(pos, "only [[], []] and [;] may stand in a search text");
             return false;
+        }
         pattern.push_back(pos[1]);
         pos += 3;
     }
-    return !AtEnd() && !pattern.empty();
+    if (AtEnd()) {
+        Fail(end, Expected(";]"));
+        return false;
+    }
+    if (pattern.empty()) {
+        Fail(pos, "the search text is empty");
+        return false;
+    }
+    return true;
 }
 
 CommandParser::Owned CommandParser::ParseSearch(bool takeAfter, Owned inner)
 {
     if (AtEnd() || *pos != ';')
-        return nullptr;
+        return Fail(pos, "';' expected");
     ++pos;
     std::string pattern;
     if (!ParseSearchText(pattern))
@@ -196,15 +314,17 @@ CommandParser::Owned CommandParser::ParseSearch(bool takeAfter, Owned inner)
     bool forward = true;
     if (*pos++ == ';') {
         const char* first = pos;
-        if (!SkipTo(";]") || !ReadUnsigned32(Span(first, pos), occurrence))
+        if (!SkipTo(";]") || !ReadUnsigned(first, occurrence))
             return nullptr;
         if (*pos++ == ';') {
             if (!AtEnd() && *pos == 'e') {
                 forward = false;
                 ++pos;
+                if (AtEnd() || *pos != ']')
+                    return Fail(pos, "']' expected");
             }
             if (AtEnd() || *pos != ']')
-                return nullptr;
+                return Fail(pos, "']' or 'e]' expected");
             ++pos;
         }
     }
@@ -216,31 +336,54 @@ CommandParser::Owned CommandParser::ParseSearch(bool takeAfter, Owned inner)
 CommandParser::Owned CommandParser::ParseCounter()
 {
     if (AtEnd())
-        return nullptr;
+        return Fail(end, "a start, ':' or ']' expected");
     std::string_view startText = "1";
+    const char* startFirst = pos;
+    const char* stepFirst = nullptr;
     std::int32_t step = 1;
     std::uint32_t width = 0;
 
     if (*pos != ']' && *pos != ':') {
-        const char* first = pos++;
+        ++pos;
         if (!SkipTo("+-:]"))
             return nullptr;
-        startText = Span(first, pos);
+        startText = Span(startFirst, pos);
         if (*pos == '+' || *pos == '-') {
-            const char* stepFirst = pos;
-            if (!SkipTo(":]") || !ReadSigned32(Span(stepFirst, pos), step))
+            stepFirst = pos;
+            if (!SkipTo(":]") || !ReadSigned(stepFirst, step))
                 return nullptr;
         }
     }
     if (*pos == ':') {
         const char* first = ++pos;
-        if (!SkipTo("]") || !ReadUnsigned32(Span(first, pos), width) || width > maxCounterWidth)
+        if (!SkipTo("]") || !ReadUnsigned(first, width))
             return nullptr;
+        if (width > maxCounterWidth)
+            return Fail(first, "a width of at most " + std::to_string(maxCounterWidth) + " expected");
     }
     ++pos; // the closing "]"
 
     auto counter = std::make_unique<SubCommand>(SubCommand::CounterValue);
     if (!counter->SetCounter(startText, step, width))
-        return nullptr;
+        return FailCounter(startText, stepFirst ? stepFirst : startFirst, step);
     return counter;
+}
+
+// Why a start text and step make no counter.
+CommandParser::Owned CommandParser::FailCounter(std::string_view startText, const char* stepFirst,
+                                                std::int32_t step)
+{
+    const char* const startFirst = startText.data();
+    std::int32_t number = 0;
+    if (ReadSigned32(startText, number))
+        return Fail(stepFirst, "a step of 0 is not allowed");
+    for (const char& c : startText) {
+        if (!IsAsciiLetter(c))
+            return Fail(&c, "a counter starts at a number or at letters a to z");
+    }
+    if (step < 1)
+        return Fail(stepFirst, "a counter of letters needs a step of 1 or more");
+    if (startText.size() > maxCounterLetters)
+        return Fail(startFirst + maxCounterLetters, "a counter starts at 6 letters at most");
+    return Fail(startFirst, "bad counter");
 }

@@ -19,6 +19,10 @@ public:
     // positions of the counters among them; false on a syntax error.
     bool Parse(std::vector<SubCommand*>& subCommands, std::vector<unsigned>& counterIndices);
 
+    // After a failed Parse: the byte offset of the fault in the text and why.
+    std::size_t ErrorOffset() const { return static_cast<std::size_t>(errorAt - begin); }
+    const std::string& Reason() const { return reason; }
+
 private:
     using Owned = std::unique_ptr<SubCommand>;
 
@@ -35,11 +39,24 @@ private:
 
     bool ParsePosition(bool& fromStart, std::uint32_t& value, std::string_view stops);
     bool ParseSearchText(std::string& pattern);
+    bool ReadUnsigned(const char* first, std::uint32_t& value);
+    bool ReadSigned(const char* first, std::int32_t& value);
+    Owned FailCounter(std::string_view startText, const char* stepFirst, std::int32_t step);
+
+    // Notes the first fault found (the innermost one) at `at` and gives
+    // nothing, so that every caller can hand the failure on.
+    std::nullptr_t Fail(const char* at, std::string why);
+    std::nullptr_t FailLetter(const char* at, char outer);
+    std::nullptr_t FailNumber(const char* first, bool negativeAllowed);
 
     bool AtEnd() const { return pos == end; }
-    // Moves the cursor to the next character of `stops`; false at the end of the text.
+    // Moves the cursor to the next character of `stops`; false (with the
+    // fault noted) at the end of the text.
     bool SkipTo(std::string_view stops);
 
+    const char* begin;
     const char* pos;
     const char* end;
+    const char* errorAt = nullptr;
+    std::string reason;
 };

@@ -2,7 +2,6 @@
 
 #include "language/ascii.h"
 #include "language/sub_command.h"
-#include "language/text_search.h"
 
 #include <cstdint>
 #include <cstring>
@@ -69,24 +68,13 @@ void Capitalize(char* text, std::size_t length)
 
 constexpr std::size_t noMatch = std::string_view::npos;
 
-std::size_t FindOccurrence(std::string_view line, const SubCommand::SearchFields& search)
-{
-    const std::string_view pattern = search.pattern;
-    std::size_t match = search.forward ? FindFirstFrom(line, pattern, 0) : FindLastUpTo(line, pattern, noMatch);
-    for (std::uint32_t n = 1; n < search.occurrence && match != noMatch; ++n) {
-        if (search.forward)
-            match = FindFirstFrom(line, pattern, match + 1);
-        else
-            match = match == 0 ? noMatch : FindLastUpTo(line, pattern, match - 1);
-    }
-    return match;
-}
-
 // What `search` selects from `line`, its inner sub-command already applied.
+// A search text that is valid UTF-8 matches a valid UTF-8 line only at
+// code point boundaries, so the bytes serve every kind of line.
 Selection SelectSearch(std::string_view line, const SubCommand& search, bool keepLineIfNoMatch)
 {
     const SubCommand::SearchFields& f = search.GetSearch();
-    const std::size_t match = FindOccurrence(line, f);
+    const std::size_t match = search.Searcher().Find(line, f.occurrence, f.forward);
     if (match == noMatch)
         return {keepLineIfNoMatch ? line : std::string_view(), false};
     if (f.takeAfter)
@@ -94,13 +82,13 @@ Selection SelectSearch(std::string_view line, const SubCommand& search, bool kee
     return {line.substr(0, match), true};
 }
 
-Selection SelectOwn(std::string_view line, const SubCommand& sub, bool keepLineIfNoMatch)
+Selection SelectOwn(std::string_view line, const SubCommand& sub, LineContext context)
 {
     switch (sub.GetKind()) {
     case SubCommand::Range:
-        return SelectRange(line, sub);
+        return SelectRange(line, sub, context.kind);
     case SubCommand::Search:
-        return SelectSearch(line, sub, keepLineIfNoMatch);
+        return SelectSearch(line, sub, context.keepLineIfNoMatch);
     default:
         return {};
     }
@@ -108,20 +96,21 @@ Selection SelectOwn(std::string_view line, const SubCommand& sub, bool keepLineI
 
 // The selection as an inner result: converted by the case mode, in the
 // owner's buffer when the conversion changes it.
-std::string_view Converted(const Selection& selection, SubCommand& owner, CaseMode mode)
+std::string_view Converted(const Selection& selection, SubCommand& owner, CaseMode mode, LineText kind)
 {
     if (!selection.convert || mode == CaseMode::Normal || selection.text.empty())
         return selection.text;
-    std::string& buffer = owner.ResultBuffer();
-    buffer.assign(selection.text.data(), selection.text.size());
-    ConvertCase(&buffer[0], buffer.size(), mode);
-    return buffer;
+    LineBuffer& buffer = owner.ResultBuffer();
+    buffer.Clear();
+    AppendConverted(selection.text, mode, kind == LineText::Utf8, buffer);
+    return buffer.View();
 }
 
 // The line that `sub` works on: `line` passed through the chain of inner
 // sub-commands below it, innermost first. A loop, not recursion, so that
-// the depth of the chain is not bounded by the stack.
-std::string_view LineBelow(SubCommand& sub, std::string_view line, CaseMode mode, bool keepLineIfNoMatch)
+// the depth of the chain is not bounded by the stack. Every result of a
+// valid UTF-8 line is valid UTF-8 again, so the line's kind holds throughout.
+std::string_view LineBelow(SubCommand& sub, std::string_view line, CaseMode mode, LineContext context)
 {
     SubCommand* current = sub.Inner();
     if (!current)
@@ -129,7 +118,7 @@ std::string_view LineBelow(SubCommand& sub, std::string_view line, CaseMode mode
     while (SubCommand* deeper = current->Inner())
         current = deeper;
     for (;;) {
-        line = Converted(SelectOwn(line, *current, keepLineIfNoMatch), *current, mode);
+        line = Converted(SelectOwn(line, *current, context), *current, mode, context.kind);
         SubCommand* outer = current->Outer();
         if (outer == &sub || !outer)
             return line;
@@ -156,24 +145,51 @@ void ConvertCase(char* text, std::size_t length, CaseMode mode)
     }
 }
 
-Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, bool keepLineIfNoMatch)
+Selection SelectRangeOfCodePoints(std::string_view line, const SubCommand& range)
+{
+    const SubCommand::RangeFields& f = range.GetRange();
+    // From the start with a count, the common form, needs no count of the line.
+    if (f.firstFromStart && !f.secondIsEnd) {
+        if (f.first == 0 || f.second == 0)
+            return {{}, true};
+        const std::size_t begin = SkipCodePoints(line, 0, f.first - 1);
+        if (begin == line.size())
+            return {{}, true};
+        const std::size_t end = SkipCodePoints(line, begin, f.second);
+        return {line.substr(begin, end - begin), true};
+    }
+    const std::int64_t n = static_cast<std::int64_t>(CountCodePoints(line));
+    std::int64_t d = 0;
+    std::int64_t count = 0;
+    if (!RangeBounds(f, n, d, count))
+        return {{}, true};
+    // Walked from the nearer end of the line.
+    const std::size_t begin = d <= n - d ? SkipCodePoints(line, 0, static_cast<std::size_t>(d))
+                                         : SkipCodePointsBack(line, line.size(), static_cast<std::size_t>(n - d));
+    const std::int64_t after = n - d - count;
+    const std::size_t end = count <= after ? SkipCodePoints(line, begin, static_cast<std::size_t>(count))
+                                           : SkipCodePointsBack(line, line.size(), static_cast<std::size_t>(after));
+    return {line.substr(begin, end - begin), true};
+}
+
+Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, LineContext context)
 {
     if (!range.Inner())
-        return SelectRange(line, range);
-    return SelectRange(LineBelow(range, line, mode, keepLineIfNoMatch), range);
+        return SelectRange(line, range, context.kind);
+    return SelectRange(LineBelow(range, line, mode, context), range, context.kind);
 }
 
-Selection EvaluateSearch(std::string_view line, SubCommand& search, CaseMode mode, bool keepLineIfNoMatch)
+Selection EvaluateSearch(std::string_view line, SubCommand& search, CaseMode mode, LineContext context)
 {
     if (!search.Inner())
-        return SelectSearch(line, search, keepLineIfNoMatch);
-    return SelectSearch(LineBelow(search, line, mode, keepLineIfNoMatch), search, keepLineIfNoMatch);
+        return SelectSearch(line, search, context.keepLineIfNoMatch);
+    return SelectSearch(LineBelow(search, line, mode, context), search, context.keepLineIfNoMatch);
 }
 
-std::string_view EvaluateInner(SubCommand& inner, std::string_view line, CaseMode mode, bool keepLineIfNoMatch)
+std::string_view EvaluateInner(SubCommand& inner, std::string_view line, CaseMode mode, LineContext context)
 {
     if (inner.GetKind() != SubCommand::Range && inner.GetKind() != SubCommand::Search)
         return {};
-    line = LineBelow(inner, line, mode, keepLineIfNoMatch);
-    return Converted(SelectOwn(line, inner, keepLineIfNoMatch), inner, mode);
+    line = LineBelow(inner, line, mode, context);
+    return Converted(SelectOwn(line, inner, context), inner, mode, context.kind);
 }

@@ -6,7 +6,9 @@
 
 #include "language/case_mode.h"
 #include "language/line_buffer.h"
+#include "language/line_text.h"
 #include "language/sub_command.h"
+#include "language/unicode_case.h"
 
 // What a range or search sub-command selects: a view into the line it was
 // given (or into an inner sub-command's result buffer), and whether the case
@@ -20,13 +22,29 @@ struct Selection {
 // Converts `length` characters at `text` in place; ASCII letters only.
 void ConvertCase(char* text, std::size_t length, CaseMode mode);
 
-// Appends `text` to `out` and converts the appended part.
-inline void AppendConverted(std::string_view text, CaseMode mode, LineBuffer& out)
+// Appends `text` to `out` converted by `mode`: by Unicode's simple case
+// mappings when `unicode`, else the ASCII letters in place.
+inline void AppendConverted(std::string_view text, CaseMode mode, bool unicode, LineBuffer& out)
 {
+    if (mode == CaseMode::Normal || text.empty()) {
+        out.Append(text);
+        return;
+    }
+    if (unicode) {
+        AppendUnicodeConverted(text, mode, out);
+        return;
+    }
     const std::size_t at = out.Size();
     out.Append(text);
-    if (mode != CaseMode::Normal && !text.empty())
-        ConvertCase(out.At(at), text.size(), mode);
+    ConvertCase(out.At(at), text.size(), mode);
+}
+
+// Appends literal text of the command: converted as Unicode when the line
+// is taken as UTF-8 and the literal is not plain ASCII.
+inline void AppendLiteral(std::string_view text, CaseMode mode, LineText line, LineBuffer& out)
+{
+    const bool unicode = line != LineText::Bytes && mode != CaseMode::Normal && !IsAscii(text);
+    AppendConverted(text, mode, unicode, out);
 }
 
 // Whether the Range `range` takes every line whole, as [T] does.
@@ -36,32 +54,49 @@ inline bool SelectsWholeLine(const SubCommand& range)
     return f.firstFromStart && f.first == 1 && f.secondIsEnd && !f.secondFromStart && f.second == 1;
 }
 
-// What `range` selects from `line`, its inner sub-command already applied.
-inline Selection SelectRange(std::string_view line, const SubCommand& range)
+// The first index and the count of characters that `f` selects from a text
+// of `n` characters; false when it selects nothing.
+inline bool RangeBounds(const SubCommand::RangeFields& f, std::int64_t n, std::int64_t& d, std::int64_t& count)
 {
-    if (SelectsWholeLine(range))
-        return {line, true};
-    const SubCommand::RangeFields& f = range.GetRange();
-    const std::int64_t n = static_cast<std::int64_t>(line.size());
     if (n == 0 || f.first == 0 || f.first > n)
-        return {{}, true};
-
+        return false;
     const std::int64_t first = f.first;
     const std::int64_t second = f.second;
-    const std::int64_t d = f.firstFromStart ? first - 1 : n - first;
-    std::int64_t count = second;
+    d = f.firstFromStart ? first - 1 : n - first;
+    count = second;
     if (f.secondIsEnd)
         count = f.secondFromStart ? second - d : n - d - second + 1;
     if (count > n - d)
         count = n - d;
-    if (count <= 0)
+    return count > 0;
+}
+
+// The Range on valid UTF-8, counted in code points.
+Selection SelectRangeOfCodePoints(std::string_view line, const SubCommand& range);
+
+// What `range` selects from `line`, its inner sub-command already applied.
+inline Selection SelectRange(std::string_view line, const SubCommand& range, LineText kind)
+{
+    if (SelectsWholeLine(range))
+        return {line, true};
+    if (kind == LineText::Utf8)
+        return SelectRangeOfCodePoints(line, range);
+    std::int64_t d = 0;
+    std::int64_t count = 0;
+    if (!RangeBounds(range.GetRange(), static_cast<std::int64_t>(line.size()), d, count))
         return {{}, true};
     return {line.substr(static_cast<std::size_t>(d), static_cast<std::size_t>(count)), true};
 }
 
-Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, bool keepLineIfNoMatch);
-Selection EvaluateSearch(std::string_view line, SubCommand& search, CaseMode mode, bool keepLineIfNoMatch);
+// How a line is evaluated: its kind and the command's keepLineIfNoMatch.
+struct LineContext {
+    LineText kind;
+    bool keepLineIfNoMatch;
+};
+
+Selection EvaluateRange(std::string_view line, SubCommand& range, CaseMode mode, LineContext context);
+Selection EvaluateSearch(std::string_view line, SubCommand& search, CaseMode mode, LineContext context);
 
 // The converted result of a Range or Search inner sub-command on `line`
 // (empty for any other kind). The view stays valid until `inner` is evaluated again.
-std::string_view EvaluateInner(SubCommand& inner, std::string_view line, CaseMode mode, bool keepLineIfNoMatch);
+std::string_view EvaluateInner(SubCommand& inner, std::string_view line, CaseMode mode, LineContext context);

@@ -38,6 +38,16 @@ public:
     }
     void AppendCopies(std::size_t count, char c);
 
+    // Room for `more` bytes at the end, to be filled and then counted in
+    // with Commit; valid until the buffer next changes.
+    char* Room(std::size_t more)
+    {
+        if (more > capacity - size)
+            Grow(more);
+        return bytes.get() + size;
+    }
+    void Commit(std::size_t added) { size += added; }
+
     void Clear() { size = 0; }
     // Makes room for `total` bytes in all.
     void Reserve(std::size_t total);

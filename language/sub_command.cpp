@@ -84,6 +84,7 @@ void SubCommand::SetSearch(std::string_view pattern, bool takeAfter, std::uint32
     Expect(Search);
     search.takeAfter = takeAfter;
     search.pattern.assign(pattern.data(), pattern.size());
+    searcher.SetPattern(pattern);
     search.occurrence = occurrence;
     search.forward = forward;
     AdoptInner(std::move(innerCommand));

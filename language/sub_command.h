@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "language/line_buffer.h"
+#include "language/text_search.h"
+
 class Counter;
-class LineBuffer;
 
 // One element of a parsed command. The kind decides which payload is in use;
 // operations meant for another kind throw BadCommand.
@@ -75,6 +77,9 @@ public:
     // The counter of a CounterValue, or none after a failed SetCounter.
     const Counter* GetCounter() const { Expect(CounterValue); return counter.get(); }
 
+    // The search text of a Search, prepared for searching.
+    const TextSearch& Searcher() const { Expect(Search); return searcher; }
+
     // The inner sub-command of a Range or Search; none for every other kind.
     SubCommand* Inner() const { return kind == Range || kind == Search ? inner.get() : nullptr; }
     // The Range or Search that holds this one as its inner sub-command, if any.
@@ -88,7 +93,7 @@ public:
 
     // Reusable storage for this sub-command's case-converted result when it
     // serves as an inner sub-command; it keeps its capacity from line to line.
-    std::string& ResultBuffer() { return resultBuffer; }
+    LineBuffer& ResultBuffer() { return resultBuffer; }
 
 private:
     void AdoptInner(std::unique_ptr<SubCommand> newInner);
@@ -103,9 +108,10 @@ private:
     std::string text;                     // Literal
     RangeFields range;                    // Range
     SearchFields search;                  // Search
+    TextSearch searcher;                  // Search
     std::uint32_t width = 0;              // CounterValue
     std::unique_ptr<Counter> counter;     // CounterValue
     std::unique_ptr<SubCommand> inner;    // Range or Search
     SubCommand* outer = nullptr;
-    std::string resultBuffer;
+    LineBuffer resultBuffer;
 };

@@ -3,9 +3,9 @@
 # Usage: scripts/install-deps.sh [build|bench|fuzz]...   (build is always included)
 set -euo pipefail
 
-build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev xvfb xauth zip gzip
+build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev libutf8proc-dev xvfb xauth zip gzip
   librsvg2-bin desktop-file-utils appstream xdotool dpkg-dev file)
-bench_packages=(hyperfine mawk perl sed coreutils time xdotool imagemagick)
+bench_packages=(hyperfine mawk gawk locales perl sed coreutils time xdotool imagemagick)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 wanted=("${build_packages[@]}")

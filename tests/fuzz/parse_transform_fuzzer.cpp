@@ -1,4 +1,5 @@
-// Feeds arbitrary command texts and lines through Parse and Transform.
+// Feeds arbitrary command texts and lines through Parse and Transform in
+// bytes mode (utf8_transform_fuzzer covers the UTF-8 lines).
 // Input layout: a command text, then lines, separated by '\n'; the first
 // byte chooses the row used for PlaceCountersAtRow.
 #include "language/command.h"
@@ -160,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SplitLines(newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1));
 
     Command command;
+    command.SetCharacters(Characters::Bytes);
     if (!command.Parse(commandText))
         return 0;
 
@@ -187,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A whole-line range copies the line; a fresh parse of the same text behaves the same.
     Command copy;
+    copy.SetCharacters(Characters::Bytes);
     Check(copy.Parse("[T]"));
     std::string output;
     for (std::string_view line : lines) {

@@ -8,120 +8,160 @@
 
 namespace {
 
-TEST(Parse, AcceptsOrRefusesEachText)
+TEST(Parse, AcceptsEachText)
+{
+    static const char* const texts[] = {
+        "",
+        "x]y;z",
+        "[]]",
+        "[[]x[]]",
+        "[U][L][F][n][;]",
+        "[T5,]",
+        "[T 5]",
+        "[T-3-]",
+        "[T3--2]",
+        "[A;x;2;]",
+        "[A;x;2;e]",
+        "[A;a[;]b]",
+        "[T[A[B[T2-]; ];x;3;e]1-3]",
+        "[C:3]",
+        "[C-5]",
+        "[C 5]",
+        "[C+5-2:12]",
+        "[Cabcdef]",
+        "[C:4096]",
+        "[T3,]x]",
+        "[A;x;+2]",
+        "[C1:+3]",
+    };
+    Command command;
+    for (const char* text : texts) {
+        EXPECT_TRUE(command.Parse(text)) << "text " << text;
+        EXPECT_EQ(command.Error().reason, "") << "text " << text;
+    }
+}
+
+// Each refused text, with where (characters before the fault) and why.
+TEST(Parse, RefusesEachTextSayingWhereAndWhy)
 {
     struct Row {
         const char* text;
-        bool valid;
+        std::size_t position;
+        const char* reason;
     };
     static const Row rows[] = {
-        {"", true},
-        {"x]y;z", true},
-        {"[]]", true},
-        {"[[]x[]]", true},
-        {"[U][L][F][n][;]", true},
-        {"[T5,]", true},
-        {"[T 5]", true},
-        {"[T-3-]", true},
-        {"[T3--2]", true},
-        {"[A;x;2;]", true},
-        {"[A;x;2;e]", true},
-        {"[A;a[;]b]", true},
-        {"[T[A[B[T2-]; ];x;3;e]1-3]", true},
-        {"[C:3]", true},
-        {"[C-5]", true},
-        {"[C 5]", true},
-        {"[C+5-2:12]", true},
-        {"[Cabcdef]", true},
-        {"[C:4096]", true},
         // 1: the text ends after "[" or inside an argument part
-        {"[", false},
-        {"abc[", false},
-        {"[T", false},
-        {"[T3", false},
-        {"[T3-", false},
-        {"[T3,2", false},
-        {"[T[A;x]", false},
-        {"[A;x", false},
-        {"[A;x;2", false},
-        {"[A;x;2;", false},
-        {"[A;x;2;e", false},
-        {"[A;x[]", false},
-        {"[C", false},
-        {"[C5", false},
-        {"[C5+1", false},
-        {"[C5:3", false},
-        {"[U", false},
+        {"[", 1, "a command letter expected"},
+        {"abc[", 4, "a command letter expected"},
+        {"[T", 2, "a position or ']' expected"},
+        {"[T3", 3, "'-', ',' or ']' expected"},
+        {"[T3-", 4, "']' expected"},
+        {"[T3,2", 5, "']' expected"},
+        {"[T[A;x]", 7, "a position or ']' expected"},
+        {"[A;x", 4, "';' or ']' expected"},
+        {"[A;x;2", 6, "';' or ']' expected"},
+        {"[A;x;2;", 7, "']' or 'e]' expected"},
+        {"[A;x;2;e", 8, "']' expected"},
+        {"[A;x[]", 4, "only [[], []] and [;] may stand in a search text"},
+        {"[C", 2, "a start, ':' or ']' expected"},
+        {"[C5", 3, "'+', '-', ':' or ']' expected"},
+        {"[C5+1", 5, "':' or ']' expected"},
+        {"[C5:3", 5, "']' expected"},
+        {"[U", 2, "']' expected"},
         // 2: not a command letter, or not allowed where it stands
-        {"[]", false},
-        {"[]x", false},
-        {"[u]", false},
-        {"[X]", false},
-        {"[T[U]]", false},
-        {"[T[C]]", false},
-        {"[A[n];x]", false},
-        {"[B[[]];x]", false},
-        {"[T[T[T[;]]]]", false},
+        {"[]", 2, "']' expected"},
+        {"[]x", 2, "']' expected"},
+        {"[u]", 1, "unknown letter 'u'"},
+        {"[X]", 1, "unknown letter 'X'"},
+        {"[T[U]]", 3, "a case switch is not allowed inside [T]"},
+        {"[T[C]]", 3, "a counter is not allowed inside [T]"},
+        {"[A[n];x]", 3, "a case switch is not allowed inside [A]"},
+        {"[B[[]];x]", 3, "an escape is not allowed inside [B]"},
+        {"[T[T[T[;]]]]", 7, "an escape is not allowed inside [T]"},
         // 3: a letter without arguments not followed at once by "]"
-        {"[U ]", false},
-        {"[Lx]", false},
-        {"[[x]", false},
-        {"[;;]", false},
+        {"[U ]", 2, "']' expected"},
+        {"[Lx]", 2, "']' expected"},
+        {"[[x]", 2, "']' expected"},
+        {"[;;]", 2, "']' expected"},
         // 4: range numbers
-        {"[T5,-3]", false},
-        {"[T5-3x]", false},
-        {"[T-]", false},
-        {"[T,3]", false},
-        {"[T--3]", false},
-        {"[T3,]x]", true},
-        {"[T3,2,1]", false},
-        {"[Tx]", false},
-        {"[T3-4-5]", false},
+        {"[T5,-3]", 4, "'-' is not allowed here"},
+        {"[T5-3x]", 5, "'x' is not allowed in a number"},
+        {"[T-]", 3, "a number expected"},
+        {"[T,3]", 2, "a number expected"},
+        {"[T--3]", 3, "a number expected"},
+        {"[T3,2,1]", 5, "',' is not allowed in a number"},
+        {"[Tx]", 2, "a number expected"},
+        {"[T3-4-5]", 5, "'-' is not allowed in a number"},
         // 5: search arguments
-        {"[A=]", false},
-        {"[A;]", false},
-        {"[A;;2]", false},
-        {"[A;x;]", false},
-        {"[A;x;2;f]", false},
-        {"[A;x;2;e;]", false},
-        {"[A;x[y]", false},
-        {"[A;x[U]]", false},
-        {"[A;x;y]", false},
-        {"[A;x;2x]", false},
-        {"[B[A;x]]", false},
+        {"[A=]", 2, "';' expected"},
+        {"[A;]", 3, "the search text is empty"},
+        {"[A;;2]", 3, "the search text is empty"},
+        {"[A;x;]", 5, "a number expected"},
+        {"[A;x;2;f]", 7, "']' or 'e]' expected"},
+        {"[A;x;2;e;]", 8, "']' expected"},
+        {"[A;x[y]", 4, "only [[], []] and [;] may stand in a search text"},
+        {"[A;x[U]]", 4, "only [[], []] and [;] may stand in a search text"},
+        {"[A;x;y]", 5, "a number expected"},
+        {"[A;x;2x]", 6, "'x' is not allowed in a number"},
+        {"[B[A;x]]", 7, "';' expected"},
         // 6: counter arguments
-        {"[C1:]", false},
-        {"[C5+]", false},
-        {"[C5+x]", false},
-        {"[C5+1x]", false},
-        {"[C:x]", false},
-        {"[Ca1]", false},
-        {"[C a]", false},
-        {"[C5x]", false},
-        {"[Cabcdefg]", false},
-        {"[C5+0]", false},
-        {"[Ca+0]", false},
-        {"[Ca-1]", false},
-        {"[C-]", false},
-        {"[C[]", false},
+        {"[C1:]", 4, "a number expected"},
+        {"[C5+]", 4, "a number expected"},
+        {"[C5+x]", 4, "a number expected"},
+        {"[C5+1x]", 5, "'x' is not allowed in a number"},
+        {"[C:x]", 3, "a number expected"},
+        {"[Ca1]", 3, "a counter starts at a number or at letters a to z"},
+        {"[C a]", 2, "a counter starts at a number or at letters a to z"},
+        {"[C5x]", 2, "a counter starts at a number or at letters a to z"},
+        {"[Cabcdefg]", 8, "a counter starts at 6 letters at most"},
+        {"[C5+0]", 3, "a step of 0 is not allowed"},
+        {"[Ca+0]", 3, "a counter of letters needs a step of 1 or more"},
+        {"[Ca-1]", 3, "a counter of letters needs a step of 1 or more"},
+        {"[C-]", 2, "a counter starts at a number or at letters a to z"},
+        {"[C[]", 2, "a counter starts at a number or at letters a to z"},
         // 7: a nested sub-command fails
-        {"[T[A;]]", false},
-        {"[A[T3,-1];x]", false},
+        {"[T[A;]]", 5, "the search text is empty"},
+        {"[A[T3,-1];x]", 6, "'-' is not allowed here"},
         // an unsigned number with a '-' sign, and a width above 4096
-        {"[T1---2]", false},
-        {"[A;x;-1]", false},
-        {"[A;x; -1;e]", false},
-        {"[C1:-3]", false},
-        {"[C1:-0]", false},
-        {"[T3, -2]", false},
-        {"[C:4097]", false},
-        {"[C:99999999999]", false},
-        {"[A;x;+2]", true},
-        {"[C1:+3]", true},
+        {"[T1---2]", 5, "'-' is not allowed here"},
+        {"[A;x;-1]", 5, "'-' is not allowed here"},
+        {"[A;x; -1;e]", 6, "'-' is not allowed here"},
+        {"[C1:-3]", 4, "'-' is not allowed here"},
+        {"[C1:-0]", 4, "'-' is not allowed here"},
+        {"[T3, -2]", 5, "'-' is not allowed here"},
+        {"[C:4097]", 3, "a width of at most 4096 expected"},
+        {"[C:99999999999]", 3, "a width of at most 4096 expected"},
     };
     Command command;
-    for (const Row& row : rows)
-        EXPECT_EQ(command.Parse(row.text), row.valid) << "text " << row.text;
+    for (const Row& row : rows) {
+        EXPECT_FALSE(command.Parse(row.text)) << "text " << row.text;
+        EXPECT_EQ(command.Error().position, row.position) << "text " << row.text;
+        EXPECT_EQ(command.Error().reason, row.reason) << "text " << row.text;
+    }
+}
+
+// Positions count code points in a UTF-8 text and bytes in any other.
+TEST(Parse, PositionsCountCharacters)
+{
+    struct Row {
+        const char* text;
+        std::size_t position;
+        const char* reason;
+    };
+    static const Row rows[] = {
+        {"abé[X]", 4, "unknown letter 'X'"},
+        {"ab\xe9[X]", 4, "unknown letter 'X'"},
+        {"[\xc3\xa9]", 1, "unknown letter '\xc3\xa9'"},
+        {"日本[T1,x]", 6, "a number expected"},
+        {"😀[T[U]]", 4, "a case switch is not allowed inside [T]"},
+        {"[A;é;2é]", 6, "'é' is not allowed in a number"},
+    };
+    Command command;
+    for (const Row& row : rows) {
+        EXPECT_FALSE(command.Parse(row.text)) << "text " << row.text;
+        EXPECT_EQ(command.Error().position, row.position) << "text " << row.text;
+        EXPECT_EQ(command.Error().reason, row.reason) << "text " << row.text;
+    }
 }
 
 TEST(Parse, ResultOfEachText)

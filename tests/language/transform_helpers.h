@@ -12,10 +12,12 @@
 // transforms each line of `lines` in order.
 inline std::vector<std::string> TransformLines(std::string_view commandText,
                                                const std::vector<std::string>& lines,
-                                               bool keepLineIfNoMatch = true)
+                                               bool keepLineIfNoMatch = true,
+                                               Characters characters = Characters::Utf8WhereValid)
 {
     Command command;
     command.SetKeepLineIfNoMatch(keepLineIfNoMatch);
+    command.SetCharacters(characters);
     EXPECT_TRUE(command.Parse(commandText)) << "command " << commandText;
     std::vector<std::string> results;
     std::string output;
@@ -27,7 +29,8 @@ inline std::vector<std::string> TransformLines(std::string_view commandText,
 }
 
 inline std::string TransformOne(std::string_view commandText, std::string_view line,
-                                bool keepLineIfNoMatch = true)
+                                bool keepLineIfNoMatch = true,
+                                Characters characters = Characters::Utf8WhereValid)
 {
-    return TransformLines(commandText, {std::string(line)}, keepLineIfNoMatch).at(0);
+    return TransformLines(commandText, {std::string(line)}, keepLineIfNoMatch, characters).at(0);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "language/case_mode.h"
+
+class LineBuffer;
+
+// Case conversion of UTF-8 text by Unicode's simple case mappings (one code
+// point to one), with Unicode letters for the words of Capitalized. Bytes
+// that are not part of a well-formed sequence pass unchanged.
+void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& out);
+
+// The simple mappings and the letter test for one code point.
+char32_t UnicodeUpper(char32_t cp);
+char32_t UnicodeLower(char32_t cp);
+bool IsUnicodeLetter(char32_t cp);

@@ -1,0 +1,207 @@
+#include "transform_helpers.h"
+
+#include "language/unicode_case.h"
+#include "language/utf8_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Row {
+    const char* command;
+    const char* line;
+    const char* expected;
+};
+
+void ExpectRows(const Row* rows, std::size_t count, Characters characters)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const Row& row = rows[i];
+        EXPECT_EQ(TransformOne(row.command, row.line, true, characters), row.expected)
+            << "row " << i << ": command " << row.command << " on line " << row.line;
+    }
+}
+
+// A line that is valid UTF-8 counts and converts code points.
+TEST(Utf8Transform, ValidLinesAreCodePoints)
+{
+    static const Row rows[] = {
+        // accents
+        {"[T1,3]", "naïve café", "naï"},
+        {"[T-4-]", "naïve café", "café"},
+        {"[T3]", "naïve", "ï"},
+        {"[U][T]", "café", "CAFÉ"},
+        {"[U][T]", "élodie écrit", "ÉLODIE ÉCRIT"},
+        {"[F][T]", "genève", "Genève"},
+        {"[F][T]", "élodie écrit", "Élodie Écrit"},
+        {"[F][T]", "ÉLODIE-ÉCRIT o'neil", "Élodie-Écrit O'Neil"},
+        {"[L][T]", "ÀÉÎÕÜ Ÿ", "àéîõü ÿ"},
+        {"[U][T2,3]", "àbçdé", "BÇD"},
+        {"[T-3--2]", "αβγδ", "βγ"},
+        {"[T2--1]", "αβγδ", "βγδ"},
+        {"[T-2,5]", "αβγδ", "γδ"},
+        {"[T3-]", "αβγδ", "γδ"},
+        {"[T5]", "αβγδ", ""},
+        {"[T0]", "αβγδ", ""},
+        {"[T-5]", "αβγδ", ""},
+        {"[T2,0]", "αβγδ", ""},
+        {"[T5-3]", "αβγδ", ""},
+        {"[T2,99]", "αβγδ", "βγδ"},
+        // Greek and Russian case, final sigma by its simple mapping
+        {"[U][T]", "αβγ ωσς", "ΑΒΓ ΩΣΣ"},
+        {"[L][T]", "ΑΘΗΝΑ", "αθηνα"},
+        {"[F][T]", "москва красная", "Москва Красная"},
+        {"[U][T]", "straße", "STRAßE"},
+        // mappings that change the number of bytes, never of code points
+        {"[U][T]", "ı", "I"},
+        {"[L][T]", "Ⱥx", "ⱥx"},
+        {"[U][T]", "ɐ", "Ɐ"},
+        {"[U][T2]", "aɐb", "Ɐ"},
+        // CJK and emoji, one character each
+        {"[T2]", "日本語", "本"},
+        {"[T-1]", "日本語", "語"},
+        {"[U][T]", "日本語", "日本語"},
+        {"[T2,1]", "a😀b", "😀"},
+        {"[T-2]", "a😀b", "😀"},
+        {"[F][T]", "😀abc déf", "😀abc Déf"},
+        // combining marks are code points of their own, and not letters
+        {"[T1]", "e\u0301cole", "e"},
+        {"[T2]", "e\u0301cole", "\u0301"},
+        {"[F][T]", "e\u0301cole", "E\u0301Cole"},
+        // searches: whole code points, occurrences as before
+        {"[A;=]", "clé=valeur", "valeur"},
+        {"[U][B;=]", "clé=x", "CLÉ"},
+        {"[A;é;2]", "aébéc", "c"},
+        {"[B;é;1;e]", "aébéc", "aéb"},
+        {"[A;ü]", "über", "ber"},
+        {"[T[A;=]2,2]", "k=àéîx", "éî"},
+        {"[U][T[A;=]1,2]", "k=àéîx", "ÀÉ"},
+        {"[T[A;=]-1]", "k=àé", "é"},
+        // literals of the command convert as Unicode on a UTF-8 line, ASCII ones too
+        {"[U]é-[T]", "abc", "É-ABC"},
+        {"[U]é-[T]", "àbc", "É-ÀBC"},
+        {"[C]·[T2]", "ab", "1·b"},
+        {"[U][C]é", "x", "1É"},
+    };
+    ExpectRows(rows, std::size(rows), Characters::Utf8WhereValid);
+}
+
+// A line that is not valid UTF-8 is bytes exactly as in bytes mode: the
+// Latin-1 "café naïve", bad sequences, and a line valid up to a cut.
+TEST(Utf8Transform, OtherLinesAreBytes)
+{
+    static const Row rows[] = {
+        {"[T1,3]", "caf\xe9 na\xefve", "caf"},
+        {"[T4]", "caf\xe9 na\xefve", "\xe9"},
+        {"[U][T]", "caf\xe9 na\xefve", "CAF\xe9 NA\xefVE"},
+        {"[F][T]", "gen\xe8ve", "Gen\xe8Ve"},
+        {"[T3]", "na\xc3\xaf\xc3", "\xc3"},
+        {"[U][T]", "na\xc3\xaf\xc3", "NA\xc3\xaf\xc3"},
+        {"[T2]", "\xc0\xafx", "\xaf"},              // overlong form
+        {"[T2]", "a\xed\xa0\x80", "\xed"},          // surrogate
+        {"[T2]", "a\xf4\x90\x80\x80", "\xf4"},      // above U+10FFFF
+        {"[T1]", "\x80\xbf", "\x80"},               // lone continuation bytes
+        {"[U]é-[T]", "\xe9", "é-\xe9"},            // literal left as it is
+        {"[A;=]", "cl\xe9=x", "x"},
+    };
+    ExpectRows(rows, std::size(rows), Characters::Utf8WhereValid);
+    ExpectRows(rows, std::size(rows), Characters::Bytes);
+}
+
+// Bytes mode keeps the 8-bit behaviour for every line.
+TEST(Utf8Transform, BytesModeCountsBytes)
+{
+    static const Row rows[] = {
+        {"[T1,3]", "naïve café", "na\xc3"},
+        {"[T-4-]", "naïve café", "af\xc3\xa9"},
+        {"[U][T]", "café", "CAFé"},
+        {"[U][T]", "élodie écrit", "éLODIE éCRIT"},
+        {"[F][T]", "genève", "GenèVe"},
+        {"[T2]", "日本語", "\x97"},
+        {"[U]é-[T]", "abc", "é-ABC"},
+        {"[A;é;2]", "aébéc", "c"},
+    };
+    ExpectRows(rows, std::size(rows), Characters::Bytes);
+}
+
+// A command text that is not valid UTF-8 itself takes every line as bytes.
+TEST(Utf8Transform, CommandNotUtf8TakesLinesAsBytes)
+{
+    EXPECT_EQ(TransformOne("[U]\xe9[T]", "é"), "\xe9é");
+    EXPECT_EQ(TransformOne("[T1]\xe9", "éa"), "\xc3\xe9");
+}
+
+// ASCII lines come out byte for byte the same in both modes.
+TEST(Utf8Transform, AsciiLinesAreTheSameInBothModes)
+{
+    static const char* const commands[] = {"[T]", "[U][T3,4]", "[F][T-5-]", "[L][A;=;2;e]", "x[C:3][B;=]"};
+    static const char* const lines[] = {"", "key=value=x", "Hello WORLD o'neil x1y", "\x01\x7f=~"};
+    for (const char* command : commands) {
+        for (const char* line : lines)
+            EXPECT_EQ(TransformOne(command, line), TransformOne(command, line, true, Characters::Bytes))
+                << command << " on " << line;
+    }
+}
+
+// Every code point's mappings stay valid UTF-8 and keep the number of code
+// points; letters have a case only where Unicode gives them one.
+TEST(Utf8Transform, EveryCodePointMapsToOne)
+{
+    for (char32_t cp = 1; cp < 0x110000; ++cp) {
+        if (cp >= 0xD800 && cp < 0xE000)
+            continue;
+        char bytes[4];
+        const std::string text(bytes, EncodeCodePoint(cp, bytes));
+        for (const char* command : {"[U][T]", "[L][T]", "[F][T]"}) {
+            Command parsed;
+            ASSERT_TRUE(parsed.Parse(command));
+            std::string out;
+            parsed.Transform(text, out);
+            ASSERT_TRUE(IsValidUtf8(out)) << std::hex << cp << " " << command;
+            ASSERT_EQ(CountCodePoints(out), 1u) << std::hex << cp << " " << command;
+        }
+    }
+    EXPECT_TRUE(IsUnicodeLetter(U'é'));
+    EXPECT_TRUE(IsUnicodeLetter(U'語'));
+    EXPECT_FALSE(IsUnicodeLetter(0x301));
+    EXPECT_FALSE(IsUnicodeLetter(U'1'));
+    EXPECT_EQ(UnicodeUpper(U'ǆ'), U'Ǆ');
+}
+
+TEST(Utf8Text, ValidityAndCounts)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    static const Case cases[] = {
+        {"", true},
+        {"plain ascii text longer than thirty-two bytes, to pass the wide loop", true},
+        {"é", true},
+        {"\xf0\x9f\x98\x80", true},
+        {"\xf4\x8f\xbf\xbf", true},
+        {"\xef\xbf\xbf", true},
+        {"\xc3", false},
+        {"\xc3(", false},
+        {"\xc1\xbf", false},
+        {"\xe0\x9f\xbf", false},
+        {"\xed\xbf\xbf", false},
+        {"\xf0\x8f\xbf\xbf", false},
+        {"\xf4\x90\x80\x80", false},
+        {"\xf5\x80\x80\x80", false},
+        {"\xff", false},
+        {"abcdefgh\xe9", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
+    EXPECT_EQ(CountCodePoints("naïve 日本😀"), 9u);
+    const std::string_view text = "aé日😀z";
+    EXPECT_EQ(SkipCodePoints(text, 0, 3), 6u);
+    EXPECT_EQ(SkipCodePoints(text, 0, 9), text.size());
+    EXPECT_EQ(SkipCodePointsBack(text, text.size(), 2), 6u);
+    EXPECT_EQ(SkipCodePointsBack(text, text.size(), 9), 0u);
+}
+
+} // namespace
