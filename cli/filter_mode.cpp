@@ -18,11 +18,21 @@ namespace {
 
 enum class InputResult { Done, Unreadable, OutputFailed };
 
-InputResult TransformInput(int fd, Command& command, OutputBuffer& output)
+// Every line keeps its own line end, and the last line of all stays without
+// one if it had none. A line without one at the end of an input that other
+// lines follow gets "\n", so that it does not run into the next line.
+InputResult TransformInput(int fd, Command& command, OutputBuffer& output, bool& owesLineEnd)
 {
     command.ResetCounters();
     LineReader reader(fd);
-    switch (TransformLineStream(reader, command, output)) {
+    if (owesLineEnd && reader.HasLine()) {
+        output.Block().Push('\n');
+        owesLineEnd = false;
+    }
+    const StreamOutcome outcome = TransformLineStream(reader, command, output);
+    if (!reader.HasLine() && reader.LineEnd().empty() && !reader.Failed())
+        owesLineEnd = true;
+    switch (outcome) {
     case StreamOutcome::Done:
         return InputResult::Done;
     case StreamOutcome::ReadFailed:
@@ -33,13 +43,14 @@ InputResult TransformInput(int fd, Command& command, OutputBuffer& output)
     return InputResult::OutputFailed;
 }
 
-InputResult TransformFileNamed(const std::string& name, Command& command, OutputBuffer& output)
+InputResult TransformFileNamed(const std::string& name, Command& command, OutputBuffer& output,
+                               bool& owesLineEnd)
 {
     FileDescriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen())
         return InputResult::Unreadable;
     posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return TransformInput(file.Get(), command, output);
+    return TransformInput(file.Get(), command, output, owesLineEnd);
 }
 
 // A pipe holds 64 KiB by default: each block written into it would wait
@@ -71,8 +82,9 @@ int RunFilter(Command& command, const std::vector<std::string>& files, ProblemRe
 {
     WidenOutputPipe(STDOUT_FILENO, OutputBuffer::kDefaultBlockSize);
     OutputBuffer output(STDOUT_FILENO);
+    bool owesLineEnd = false;
     if (files.empty()) {
-        InputResult result = TransformInput(STDIN_FILENO, command, output);
+        InputResult result = TransformInput(STDIN_FILENO, command, output, owesLineEnd);
         if (result == InputResult::OutputFailed || !output.Flush())
             return ReportOutputFailure();
         if (result == InputResult::Unreadable) {
@@ -84,7 +96,7 @@ int RunFilter(Command& command, const std::vector<std::string>& files, ProblemRe
 
     int status = 0;
     for (const std::string& name : files) {
-        InputResult result = TransformFileNamed(name, command, output);
+        InputResult result = TransformFileNamed(name, command, output, owesLineEnd);
         if (result == InputResult::OutputFailed)
             return ReportOutputFailure();
         if (result == InputResult::Unreadable) {

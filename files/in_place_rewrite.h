@@ -15,7 +15,7 @@ std::string BackupPathFor(const std::string& path);
 bool BackUpFile(const std::string& path, const std::string& backupPath, ProblemReporter& reporter);
 
 // Rewrites one file in place through `command` (counters reset first): moves it
-// aside to its backup, writes every transformed line followed by "\n" under the
+// aside to its backup, writes every transformed line followed by its own line end under the
 // old name with the old permission bits, then deletes the backup (after
 // flushing the new file and its directory to disk) or, with `keepBackup`,
 // appends its path to `keptBackups`. A path that is a symbolic link rewrites

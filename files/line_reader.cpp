@@ -55,6 +55,7 @@ bool LineReader::NextAnyEnd(std::string_view& line)
                     ++after;
             }
             line = std::string_view(buffer.get() + begin, stop - begin);
+            lineEnd = after - stop == 2 ? std::string_view("\r\n") : stop == crAt ? "\r" : kLf;
             begin = after;
             return true;
         }
@@ -62,12 +63,22 @@ bool LineReader::NextAnyEnd(std::string_view& line)
             if (begin == end)
                 return false;
             line = std::string_view(buffer.get() + begin, end - begin);
+            lineEnd = {};
             begin = end;
             return true;
         }
         if (!Refill())
             return false;
     }
+}
+
+bool LineReader::HasLine()
+{
+    while (begin == end && !atEnd) {
+        if (!Refill())
+            return false;
+    }
+    return begin < end;
 }
 
 bool LineReader::NextLfLines(char*& lines, std::size_t& size)
@@ -83,6 +94,7 @@ bool LineReader::NextLfLines(char*& lines, std::size_t& size)
     lines = from;
     size = static_cast<std::size_t>(lastLf - from);
     begin += size;
+    lineEnd = kLf;
     return true;
 }
 

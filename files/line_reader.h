@@ -10,8 +10,9 @@
 // Reads lines from a file descriptor in large blocks with bounded memory.
 // A line ends at LF, CR LF or a lone CR (also when the CR ends one block and
 // the LF starts the next); a last line without terminator is a line; empty
-// input has no line. Bytes are kept as they are, NUL included. Only a line
-// longer than the block makes the buffer grow.
+// input has no line. Bytes are kept as they are, NUL included, and each
+// line's own terminator is told apart (LineEnd), so that it can be written
+// back as it was. Only a line longer than the block makes the buffer grow.
 class LineReader {
 public:
     using ReadFunction = ssize_t (*)(int fd, char* buffer, std::size_t size);
@@ -34,12 +35,20 @@ public:
                 const char* const to = static_cast<const char*>(lfAt);
                 line = std::string_view(from, static_cast<std::size_t>(to - from));
                 begin = static_cast<std::size_t>(to - buffer.get()) + 1;
+                lineEnd = kLf;
                 return true;
             }
         }
         return NextAnyEnd(line);
     }
     bool Failed() const { return failed; }
+
+    // The terminator of the line Next gave last: "\n", "\r\n", "\r", or
+    // nothing for a last line without one ("\n" before the first line).
+    std::string_view LineEnd() const { return lineEnd; }
+
+    // Whether another line follows; reads on when the block is used up.
+    bool HasLine();
 
     // Points `lines` at the run of whole lines that the block holds from
     // here on up to its first CR, each with its LF, `size` bytes in all;
@@ -58,6 +67,7 @@ private:
         std::size_t scannedTo;
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::string_view kLf = "\n";
 
     std::size_t Find(Finder& finder) const;
     bool NextAnyEnd(std::string_view& line);
@@ -72,6 +82,7 @@ private:
     std::size_t crFreeEnd = 0;  // [begin, crFreeEnd) holds no CR
     bool atEnd = false;
     bool failed = false;
+    std::string_view lineEnd = kLf;
     Finder lf{'\n', kNone, 0};
     Finder cr{'\r', kNone, 0};
 };

@@ -1,18 +1,49 @@
 #include "files/line_stream_transform.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "language/command.h"
 #include "language/evaluation.h"
+#include "language/unicode_case.h"
+#include "language/utf8_text.h"
 #include "files/line_reader.h"
 #include "files/output_buffer.h"
 
 namespace {
 
+// A run of LF-ended lines, one by one.
+void TransformEachLine(std::string_view run, Command& command, OutputBuffer& output)
+{
+    while (!run.empty()) {
+        const std::size_t lf = run.find('\n');
+        command.TransformAppend(run.substr(0, lf), output.Block());
+        output.EndLine();
+        run.remove_prefix(lf + 1);
+    }
+}
+
+// A run of LF-ended lines that all come out whole in case `mode`: ASCII (or
+// bytes) in place and written from there; valid UTF-8 converted as one text,
+// since the mappings go code point by code point; else line by line, each
+// line deciding for itself.
+void CopyRun(char* lines, std::size_t size, Command& command, CaseMode mode, OutputBuffer& output)
+{
+    const std::string_view run(lines, size);
+    if (mode == CaseMode::Normal || !command.TakesUtf8() || IsAscii(run)) {
+        ConvertCase(lines, size, mode);
+        output.WriteThrough(run);
+    } else if (IsValidUtf8(run)) {
+        AppendUnicodeConverted(run, mode, output.Block());
+        output.WriteIfFull();
+    } else {
+        TransformEachLine(run, command, output);
+    }
+}
+
 // Lines that come out as they are, bar their case: whole runs of LF-ended
-// lines are converted where they were read and written from there, the rest
-// go line by line.
+// lines go at once, the rest line by line.
 StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode, OutputBuffer& output)
 {
     LineBuffer& block = output.Block();
@@ -21,11 +52,10 @@ StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode
     std::string_view line;
     for (;;) {
         if (reader.NextLfLines(lines, size)) {
-            ConvertCase(lines, size, mode);
-            output.WriteThrough(std::string_view(lines, size));
+            CopyRun(lines, size, command, mode, output);
         } else if (reader.Next(line)) {
             command.TransformAppend(line, block);
-            output.EndLine();
+            output.EndLine(reader.LineEnd());
         } else {
             break;
         }
@@ -45,7 +75,7 @@ StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBu
     std::string_view line;
     while (reader.Next(line)) {
         command.TransformAppend(line, output.Block());
-        output.EndLine();
+        output.EndLine(reader.LineEnd());
         if (output.Failed())
             return StreamOutcome::WriteFailed;
     }

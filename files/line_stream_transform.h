@@ -7,6 +7,8 @@ class OutputBuffer;
 enum class StreamOutcome { Done, ReadFailed, WriteFailed };
 
 // Passes every line of `reader` through `command` into `output`, each
-// transformed line followed by "\n"; stops at the first read or write
-// failure. Leaves the last block in `output` unflushed.
+// transformed line followed by the terminator it was read with (none after
+// a last line that had none), so that [T] gives the input back byte for
+// byte; stops at the first read or write failure. Leaves the last block in
+// `output` unflushed.
 StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output);

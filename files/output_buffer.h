@@ -21,10 +21,14 @@ public:
     // The pending output; a line composed at its end is finished by EndLine.
     LineBuffer& Block() { return block; }
 
-    // Appends "\n" to the block and writes the block once it is full.
-    void EndLine()
+    // Appends the line end `end` ("\n" unless told) to the block and
+    // writes the block once it is full.
+    void EndLine(std::string_view end = "\n")
     {
-        block.Push('\n');
+        if (end.size() == 1)
+            block.Push(end[0]);
+        else
+            block.Append(end);
         WriteIfFull();
     }
 

@@ -17,8 +17,8 @@ TEST(LnwFilter, TransformsStandardInputLineByLine)
     } rows[] = {
         {"", ""},
         {"a=1\nbb=2\n", "1 a\n2 bb\n"},
-        {"a=1\r\nb=2", "1 a\n2 b\n"},
-        {"a=1\rb=2\r\rc", "1 a\n2 b\n3 \n4 c\n"},
+        {"a=1\r\nb=2", "1 a\r\n2 b"},
+        {"a=1\rb=2\r\rc", "1 a\r2 b\r3 \r4 c"},
         {"x\0y=z\0\n"s, "1 x\0y\n"s},
     };
     for (const auto& row : rows) {
@@ -37,6 +37,32 @@ TEST(LnwFilter, ReadsFilesInOrderWithCountersRestartingInEach)
     const LnwRun run = RunLnw({"[C]:[T]", folder / "a", folder / "b", folder / "a"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "1:x\n2:y\n1:z\n1:x\n2:y\n");
+}
+
+// Each line keeps its own line end; the last line of all keeps lacking one,
+// and a file whose last line lacks one does not run into the next file's.
+TEST(LnwFilter, KeepsEveryLineEnd)
+{
+    const struct {
+        const char* name;
+        std::string input;
+    } rows[] = {
+        {"empty", ""}, {"LF", "a\nb\n"}, {"CR LF", "a\r\nb\r\n"}, {"CR", "a\rb\r"},
+        {"mixed", "a\r\nb\rc\n\r\rd"}, {"no final line end", "a\nb"}, {"UTF-8 and Latin-1", "é\r\n\xe9\rx"},
+    };
+    ScratchFolder folder;
+    for (const auto& row : rows) {
+        for (const char* command : {"[T]", "[T1-]"}) {
+            EXPECT_EQ(RunLnw({command}, row.input).out, row.input) << command << " on " << row.name;
+            WriteBytes(folder / "f", row.input);
+            EXPECT_EQ(RunLnw({"-i", "--delete-backups", command, folder / "f"}).status, 0);
+            EXPECT_EQ(ReadBytes(folder / "f"), row.input) << "-i " << command << " on " << row.name;
+        }
+    }
+    WriteBytes(folder / "a", "a\r\nb");
+    WriteBytes(folder / "empty", "");
+    WriteBytes(folder / "c", "c");
+    EXPECT_EQ(RunLnw({"[T]", folder / "a", folder / "empty", folder / "a", folder / "c"}).out, "a\r\nb\na\r\nb\nc");
 }
 
 TEST(LnwFilter, GoesOnAfterAnUnreadableFileAndFailsAtTheEnd)
@@ -70,11 +96,10 @@ TEST(LnwFilter, StreamsLargeInputUnchanged)
     for (int i = 0; i < 40000; ++i) {
         const std::string line = std::string(static_cast<std::size_t>(i % 97), 'a' + i % 26) + std::to_string(i);
         input += line + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
-        expected += line + "\n";
     }
     const std::string huge(3u << 20, 'h');
     input += huge + "\r\n" + "end";
-    expected += huge + "\nend\n";
+    expected = input;
     const LnwRun run = RunLnw({"[T]"}, input);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out == expected) << "output of " << run.out.size() << " bytes differs";

@@ -22,7 +22,7 @@ TEST(LnwInPlace, RewritesFilesAndKeepsTheirBackups)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "Operation complete.\n");
-    EXPECT_EQ(ReadBytes(folder / "a"), "1<x>\n2<y>\n");
+    EXPECT_EQ(ReadBytes(folder / "a"), "1<x>\r\n2<y>");
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\r\ny");
     EXPECT_EQ(ReadBytes(folder / "b"), "");
     EXPECT_TRUE(Exists(folder / "b.bak"));
@@ -31,7 +31,7 @@ TEST(LnwInPlace, RewritesFilesAndKeepsTheirBackups)
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(again.err, "The file " + folder / "a.bak" + kBackupTaken + "These files couldn't be processed:\n" +
                              folder / "a" + "\n1 of 1 files couldn't be transformated.\nOperation complete.\n");
-    EXPECT_EQ(ReadBytes(folder / "a"), "1<x>\n2<y>\n");
+    EXPECT_EQ(ReadBytes(folder / "a"), "1<x>\r\n2<y>");
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\r\ny");
 }
 
@@ -62,7 +62,7 @@ TEST(LnwInPlace, TwoOfFiveFailing)
                            " does not exist.\nThese files couldn't be processed:\n" + folder / "2" + "\n" +
                            folder / "gone" + "\n2 of 5 files couldn't be transformated.\nOperation complete.\n");
     for (const char* name : {"1", "3", "5"})
-        EXPECT_EQ(ReadBytes(folder / name), std::string(name) + "!\n");
+        EXPECT_EQ(ReadBytes(folder / name), std::string(name) + "!");
     EXPECT_EQ(ReadBytes(folder / "2"), "2");
 }
 

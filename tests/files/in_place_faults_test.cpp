@@ -26,7 +26,7 @@ namespace {
 using namespace std::string_literals;
 
 const std::string kOldBytes = "old\r\nbytes\0!"s;
-const std::string kNewBytes = "<OLD>\n<BYTES\0!>\n"s;
+const std::string kNewBytes = "<OLD>\r\n<BYTES\0!>"s;
 
 // Fails the `occurrence`-th run of `step`, once.
 FileFaultHook FailOnce(FileStep step, int occurrence = 1)
@@ -138,7 +138,7 @@ TEST_F(InPlaceFaultsTest, EveryFaultKeepsTheOldBytesAndTheRunGoesOn)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(failed, row.rewritten ? std::vector<std::string>{} : std::vector<std::string>{path});
         EXPECT_EQ(reporter.texts, row.reports(path, backup));
-        EXPECT_EQ(ReadBytes(next), "<N>\n");
+        EXPECT_EQ(ReadBytes(next), "<N>");
         EXPECT_TRUE(kept.empty());
         switch (row.oldBytes) {
         case OldBytes::InPlace:

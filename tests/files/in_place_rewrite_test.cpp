@@ -31,7 +31,7 @@ protected:
     std::vector<std::string> kept;
 };
 
-TEST_F(InPlaceRewriteTest, RewritesEveryLineWithANewline)
+TEST_F(InPlaceRewriteTest, RewritesEveryLineKeepingItsLineEnd)
 {
     const struct {
         std::string before;
@@ -39,9 +39,10 @@ TEST_F(InPlaceRewriteTest, RewritesEveryLineWithANewline)
     } rows[] = {
         {"", ""},
         {"a\nb\n", "<A>\n<B>\n"},
-        {"a\r\nb", "<A>\n<B>\n"},
-        {"a\rb\r\rc", "<A>\n<B>\n<>\n<C>\n"},
-        {"x\0y\nz\0"s, "<X\0Y>\n<Z\0>\n"s},
+        {"a\r\nb", "<A>\r\n<B>"},
+        {"a\rb\r\rc", "<A>\r<B>\r<>\r<C>"},
+        {"a\r\nb\rc\nd", "<A>\r\n<B>\r<C>\n<D>"},
+        {"x\0y\nz\0"s, "<X\0Y>\n<Z\0>"s},
     };
     for (const auto& row : rows) {
         const std::string path = folder / "f.txt";
@@ -61,7 +62,7 @@ TEST_F(InPlaceRewriteTest, AKeptBackupHoldsTheOldBytesAndBlocksASecondRun)
     ASSERT_TRUE(Rewrite(path, true));
     EXPECT_EQ(kept, std::vector<std::string>{path + ".bak"});
     EXPECT_EQ(ReadBytes(path + ".bak"), "one\r\ntwo");
-    EXPECT_EQ(ReadBytes(path), "<ONE>\n<TWO>\n");
+    EXPECT_EQ(ReadBytes(path), "<ONE>\r\n<TWO>");
 
     EXPECT_FALSE(Rewrite(path, true));
     EXPECT_EQ(reporter.texts,
@@ -69,7 +70,7 @@ TEST_F(InPlaceRewriteTest, AKeptBackupHoldsTheOldBytesAndBlocksASecondRun)
                                        ".bak already exists.\nThis program uses the same name, so please "
                                        "rename or move your file,\nso the program can continue."});
     EXPECT_EQ(ReadBytes(path + ".bak"), "one\r\ntwo");
-    EXPECT_EQ(ReadBytes(path), "<ONE>\n<TWO>\n");
+    EXPECT_EQ(ReadBytes(path), "<ONE>\r\n<TWO>");
     EXPECT_EQ(kept.size(), 1u);
 }
 
@@ -136,7 +137,7 @@ TEST_F(InPlaceRewriteTest, TwoOfFiveFailingAreListedAndTheRestRewritten)
     ASSERT_EQ(reporter.texts.size(), 2u);
     EXPECT_EQ(reporter.texts[1], "The source file " + paths[3] + " does not exist.");
     for (int i : {0, 2, 4})
-        EXPECT_EQ(ReadBytes(paths[i]), "<" + std::to_string(i + 1) + ">\n");
+        EXPECT_EQ(ReadBytes(paths[i]), "<" + std::to_string(i + 1) + ">");
     EXPECT_EQ(ReadBytes(paths[1]), "2");
     EXPECT_EQ(ReadBytes(folder / "2.bak"), "taken");
 }

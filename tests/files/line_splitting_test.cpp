@@ -62,6 +62,28 @@ std::vector<std::string> ReadAllLines(const std::string& path, std::size_t block
     return lines;
 }
 
+// Every line followed by the terminator it was read with gives back the input.
+TEST(LineReader, TellsEachLineEnd)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "lines";
+    for (std::size_t row = 0; row < std::size(kSplitCases); ++row) {
+        WriteBytes(path, kSplitCases[row].bytes);
+        for (std::size_t blockSize = 1; blockSize <= 9; ++blockSize) {
+            FileDescriptor file(open(path.c_str(), O_RDONLY));
+            LineReader reader(file.Get(), LineReader::ReadRetrying, blockSize);
+            std::string again;
+            std::string_view line;
+            while (reader.Next(line)) {
+                const std::string_view end = reader.LineEnd();
+                EXPECT_TRUE(end == "\n" || end == "\r\n" || end == "\r" || end.empty()) << "row " << row;
+                again.append(line).append(end);
+            }
+            EXPECT_EQ(again, kSplitCases[row].bytes) << "row " << row << ", block size " << blockSize;
+        }
+    }
+}
+
 TEST(TextLines, SplitsAtEveryKindOfLineEnd)
 {
     for (std::size_t row = 0; row < std::size(kSplitCases); ++row) {

@@ -57,7 +57,7 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
     for (int i : {0, 2, 4}) {
         const std::string name(1, "abcde"[i]);
         const std::string upper(1, "ABCDE"[i]);
-        EXPECT_EQ(Read(paths[i]), upper + "1\n" + upper + "2\n") << name;
+        EXPECT_EQ(Read(paths[i]), upper + "1\r\n" + upper + "2") << name;
         EXPECT_EQ(Read(paths[i] + ".bak"), name + "1\r\n" + name + "2") << name;
     }
     EXPECT_EQ(Read(paths[1]), "b1\r\nb2");
@@ -86,8 +86,8 @@ TEST_F(ProcessingTest, ContentsAreRewrittenLineForLine)
         std::string before;
         std::string after;
     } rows[] = {
-        {"no terminator at the end", "k=v", "v:1\n"},
-        {"lone CR and CR LF", "a=1\rb=2\r\nc=3\n", "1:1\n2:2\n3:3\n"},
+        {"no terminator at the end", "k=v", "v:1"},
+        {"lone CR and CR LF", "a=1\rb=2\r\nc=3\n", "1:1\r2:2\r\n3:3\n"},
         {"zero bytes", "", ""},
         {"empty lines and no match", "\n\nnone\n", ":1\n:2\nnone:3\n"},
         {"bytes after a NUL", std::string("x=\0\xff\n", 5), std::string("\0\xff:1\n", 5)},

@@ -17,10 +17,14 @@ namespace {
 TEST(ProcessingEndToEnd, TypedCommandAndStartButtonRewriteEveryFile)
 {
     guitest::TempDir dir;
-    const std::string before[] = {"name=Ann\nname=Bob\n", "x=1\r\ny=2", ""};
-    const std::string after[] = {"NAME:1 Ann\nNAME:2 Bob\n", "X:1 1\nY:2 2\n", ""};
+    // Every line keeps its own line end, and a last line without one stays so.
+    const std::string before[] = {"name=Ann\nname=Bob\n", "x=1\r\ny=2", "", "a=1\rb=2\r",
+                                  "a=1\r\nb=2\rc=3\n", "é=ü\r\nß=à"};
+    const std::string after[] = {"NAME:1 Ann\nNAME:2 Bob\n", "X:1 1\r\nY:2 2", "", "A:1 1\rB:2 2\r",
+                                 "A:1 1\r\nB:2 2\rC:3 3\n", "É:1 ü\r\nß:2 à"};
+    constexpr int count = 6;
     wxArrayString paths;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < count; ++i)
         paths.Add(dir.Write(wxString::Format("f%d.txt", i), before[i]));
 
     guitest::FrameHarness harness;
@@ -50,7 +54,7 @@ TEST(ProcessingEndToEnd, TypedCommandAndStartButtonRewriteEveryFile)
         {
             user.MouseMove(start->GetScreenRect().GetPosition() + wxPoint(5, 5));
             user.MouseClick();
-            summarized = guitest::YieldUntil([&] { return guitest::FileExists(paths[2] + ".bak"); });
+            summarized = guitest::YieldUntil([&] { return guitest::FileExists(paths.Last() + ".bak"); });
             guitest::ProcessPending();
         },
         filestest::JournalBox(journal, frame));
@@ -58,7 +62,7 @@ TEST(ProcessingEndToEnd, TypedCommandAndStartButtonRewriteEveryFile)
     EXPECT_NE(std::find(journal.Entries().begin(), journal.Entries().end(),
                         "box: Linewright: Operation complete. [i]"),
               journal.Entries().end());
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < count; ++i) {
         EXPECT_EQ(guitest::ReadBytes(paths[i]), after[i]) << i;
         EXPECT_EQ(guitest::ReadBytes(paths[i] + ".bak"), before[i]) << i;
     }
