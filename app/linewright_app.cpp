@@ -77,6 +77,9 @@ void LinewrightApp::RegisterHelpFileSystem()
     }
 }
 
+LinewrightApp::LinewrightApp() = default;
+LinewrightApp::~LinewrightApp() = default;
+
 bool LinewrightApp::OnInit()
 {
     std::vector<std::string> typed;
@@ -101,17 +104,14 @@ bool LinewrightApp::Launch(const LaunchArguments& arguments)
     case LaunchArguments::Action::Start:
         break;
     }
-    config = nullptr;
-    helpController = nullptr;
     RegisterHelpFileSystem();
     if (!LoadResources(SearchFolders()))
         return false;
-    MyFrame* frame = nullptr;
     try {
-        return StartUp(arguments, frame);
+        return StartUp(arguments);
     } catch (const std::bad_alloc&) {
         // The frame borrows the store, so it goes first.
-        delete frame;
+        delete frame.get();
         ReleaseOwned();
         wxMessageBox("Memory allocation error. Memory is probably full.", "Error",
                      wxOK | wxICON_ERROR);
@@ -119,7 +119,7 @@ bool LinewrightApp::Launch(const LaunchArguments& arguments)
     }
 }
 
-bool LinewrightApp::StartUp(const LaunchArguments& arguments, MyFrame*& frame)
+bool LinewrightApp::StartUp(const LaunchArguments& arguments)
 {
     bool filesChosenOneByOne = true;
     wxArrayString chosenPaths;
@@ -141,21 +141,21 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments, MyFrame*& frame)
             fileListPath = startScreen.m_file_list_path;
     }
 
-    config = new MyFileConfig(program::ConfigName);
+    config = std::make_unique<MyFileConfig>(program::ConfigName);
     wxSize size;
     wxPoint position;
     bool maximized = false;
     config->GetMainGeometry(size, position, maximized);
 
-    helpController = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
+    helpController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
     // The controller takes lnw.chm to mean the built book lnw.htb beside it.
     wxString helpFolder = FirstFolderHolding(SearchFolders(), program::HelpBook);
     if (helpFolder.empty())
         helpFolder = wxGetCwd();
     helpController->Initialize(helpFolder + wxFILE_SEP_PATH + program::HelpFile);
 
-    frame = new MyFrame(program::Name, position, size, fileListPath, chosenPaths, config,
-                        filesChosenOneByOne, helpController);
+    frame = new MyFrame(program::Name, position, size, fileListPath, chosenPaths, config.get(),
+                        filesChosenOneByOne, helpController.get());
     // A frame that gave up during construction has already closed itself;
     // it is not shown, only destroyed when the event loop runs.
     if (!frame->ConstructionAborted()) {
@@ -167,6 +167,17 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments, MyFrame*& frame)
     return true;
 }
 
+bool LinewrightApp::OnExceptionInMainLoop()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        if (frame)
+            frame->ReportMemoryError();
+        return true;
+    }
+}
+
 int LinewrightApp::OnExit()
 {
     ReleaseOwned();
@@ -176,8 +187,6 @@ int LinewrightApp::OnExit()
 // The store writes the configuration file when it is deleted.
 void LinewrightApp::ReleaseOwned()
 {
-    delete config;
-    config = nullptr;
-    delete helpController;
-    helpController = nullptr;
+    config.reset();
+    helpController.reset();
 }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include "app/launch_arguments.h"
+#include "frame/my_frame.h"
 
 class MyFileConfig;
-class MyFrame;
 class wxHtmlHelpController;
 
 // The application object: loads the resources, asks which files to work on,
@@ -16,8 +18,14 @@ class wxHtmlHelpController;
 // and releases the store and the help controller at the end.
 class LinewrightApp : public wxApp {
 public:
+    LinewrightApp();
+    ~LinewrightApp() override;
+
     bool OnInit() override;
     int OnExit() override;
+    // Running out of memory in an event handler is reported by the main
+    // frame, which then closes; anything else is left to the toolkit.
+    bool OnExceptionInMainLoop() override;
 
     // Starts as the command line asks: with files or a file with file list
     // straight into the main window, otherwise through the start screen.
@@ -30,17 +38,18 @@ public:
     // Lets the help controller read the manual, a zipped help book.
     static void RegisterHelpFileSystem();
 
-    MyFileConfig* Config() const { return config; }
-    wxHtmlHelpController* HelpController() const { return helpController; }
+    MyFileConfig* Config() const { return config.get(); }
+    wxHtmlHelpController* HelpController() const { return helpController.get(); }
 
 protected:
     // The folders searched for data/ and the help book, best first.
     virtual std::vector<wxString> SearchFolders() const;
 
 private:
-    bool StartUp(const LaunchArguments& arguments, MyFrame*& frame);
+    bool StartUp(const LaunchArguments& arguments);
     void ReleaseOwned();
 
-    MyFileConfig* config = nullptr;
-    wxHtmlHelpController* helpController = nullptr;
+    std::unique_ptr<MyFileConfig> config;
+    std::unique_ptr<wxHtmlHelpController> helpController;
+    wxWeakRef<MyFrame> frame;
 };

@@ -14,8 +14,11 @@ foreach(folder settings frame processing app)
   target_link_libraries(lnw_${folder} PUBLIC lnw_wx lnw_files)
 endforeach()
 
-# The frame's members are defined across frame/ and processing/, so these two
-# link each other.
+# MyFrame is one class whose members are defined in frame/ (construction,
+# menus, shell handlers), processing/ (the file handling) and settings/ (the
+# preferences command). Headers include one way (processing and settings
+# include frame/my_frame.h, frame includes none of theirs but the selection
+# it owns), but the three libraries resolve each other's symbols.
 target_link_libraries(lnw_frame PUBLIC lnw_processing lnw_settings)
 target_link_libraries(lnw_processing PUBLIC lnw_frame lnw_settings)
 target_link_libraries(lnw_app PUBLIC lnw_frame lnw_processing lnw_settings)

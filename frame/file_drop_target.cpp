@@ -1,7 +1,6 @@
 #include "frame/file_drop_target.h"
 
-#include <new>
-
+#include "frame/exception_hook.h"
 #include "frame/my_frame.h"
 
 bool FileDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths)
@@ -13,11 +12,7 @@ bool FileDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths)
     const wxArrayString dropped = paths;
     MyFrame* target = &frame;
     target->CallAfter([target, dropped] {
-        try {
-            target->AddFiles(dropped);
-        } catch (const std::bad_alloc&) {
-            target->ReportMemoryError();
-        }
+        RunUnderExceptionHook([target, &dropped] { target->AddFiles(dropped); });
     });
     return true;
 }

@@ -14,6 +14,7 @@
 #include "frame/app_icon.xpm"
 #include "frame/file_drop_target.h"
 #include "language/command.h"
+#include "processing/file_selection.h"
 #include "settings/my_file_config.h"
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
@@ -42,17 +43,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
                  wxHtmlHelpController* helpController)
     : wxFrame(nullptr, ID_MAIN_FRAME, title, position, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               wxFrameNameStr),
-      mainPanel(nullptr),
-      fileNotebook(nullptr),
-      menuBar(nullptr),
-      fileMenu(nullptr),
-      helpMenu(nullptr),
-      command(nullptr),
-      files(chosenPaths),
-      constructionAborted(false),
+      files(std::make_unique<FileSelection>(chosenPaths)),
       config(config),
-      helpController(helpController),
-      pageEventsEnabled(true)
+      helpController(helpController)
 {
     try {
         if (!filesChosenOneByOne) {
@@ -61,7 +54,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
                 AbortConstruction();
                 return;
             }
-            files = listed;
+            files->Replace(listed);
         }
         if (!LoadMainPanel())
             return;
@@ -70,36 +63,31 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         FitToMainPanel();
         CreatePages(0);
         CreateAccelerators();
-        command = new Command;
+        command = std::make_unique<Command>();
         ApplyKeepLines();
-        CommandLine()->SetValue(config->LastCommand);
+        commandLine->SetValue(config->LastCommand);
         ReloadExample();
         SetSize(-1, -1, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);
         SetIcon(wxIcon(app_icon_xpm));
         SetDropTarget(new FileDropTarget(*this));
         // The user's next move is typing a command: start there.
-        CommandLine()->SetFocus();
-        CommandLine()->SetInsertionPointEnd();
-        constructionComplete = true;
+        commandLine->SetFocus();
+        commandLine->SetInsertionPointEnd();
     } catch (const std::bad_alloc&) {
+        // Cut short, the frame never got the stored size: without its
+        // command it hands nothing back when it is destroyed.
+        command.reset();
         ReportMemoryError();
     }
 }
 
 MyFrame::~MyFrame()
 {
-    if (constructionAborted)
-        return;
-    delete command;
-    command = nullptr;
-    exampleLines.Clear();
-    // A construction cut short by a fatal report never got the stored size or
-    // the last command, so there is nothing of the user's to hand back.
-    if (constructionComplete) {
+    if (command) {
         StoreWindowState();
-        config->LastCommand = CommandLine()->GetValue();
+        config->LastCommand = commandLine->GetValue();
     }
-    if (config->DeleteBackupFilesAfterProgramExit)
+    if (config->DeleteBackupFilesAfterProgramExit && !backupFiles.IsEmpty())
         DeleteKeptBackups();
 }
 
@@ -119,8 +107,10 @@ bool MyFrame::LoadMainPanel()
     fileNotebook = wxDynamicCast(FindWindow(XRCID("file_nb")), wxNotebook);
     if (!fileNotebook)
         return RefuseIncompletePanel("file_nb");
-    if (!CommandLine())
+    commandLine = wxDynamicCast(FindWindow(XRCID("command_line")), wxTextCtrl);
+    if (!commandLine)
         return RefuseIncompletePanel("command_line");
+    files->ShowIn(*fileNotebook);
     return true;
 }
 
@@ -154,9 +144,7 @@ void MyFrame::StoreWindowState()
     const wxSize size = GetSize();
     const wxPoint position = GetPosition();
     const bool maximized = IsMaximized();
-    wxListView* list = fileNotebook && fileNotebook->GetSelection() != wxNOT_FOUND
-                           ? CurrentList()
-                           : nullptr;
+    const wxListView* list = CurrentList();
     if (list)
         config->SetMainGeometry(size, position, maximized, false, list->GetColumnWidth(0),
                                 list->GetColumnWidth(1));

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 
-#include "files/text_lines.h"
+#include "files/file_error.h"
 
 class Command;
+class ExampleList;
+class FileSelection;
 class MyFileConfig;
+class TextLines;
 class wxBookCtrlEvent;
 class wxHtmlHelpController;
 class wxHelpEvent;
@@ -35,14 +37,7 @@ public:
     // One file failure, handed to ReportFileError; never thrown.
     class FileError {
     public:
-        enum Kind {
-            OpenFailed = 0,
-            BackupExists = 1,
-            SourceMissing = 2,
-            CreateFailed = 3,
-            WriteFailed = 4,
-            DeleteFailed = 5,
-        };
+        using Kind = FileErrorKind;
         FileError(const wxString& fileName, Kind kind) : fileName(fileName), kind(kind) {}
         const wxString& FileName() const { return fileName; }
         Kind GetKind() const { return kind; }
@@ -99,16 +94,17 @@ public:
     void OnPageChanged(wxBookCtrlEvent& event);
 
     // Read access for the parts of the program and its tests.
-    const wxArrayString& Files() const { return files; }
+    const wxArrayString& Files() const;
     const wxArrayString& BackupFiles() const { return backupFiles; }
-    const TextLines& ExampleLines() const { return exampleLines; }
+    // The lines loaded for the example window (none while nothing is loaded).
+    const TextLines& ExampleLines() const;
     wxNotebook* FileNotebook() const { return fileNotebook; }
     wxListView* CurrentList() const;
-    wxTextCtrl* CommandLine() const;
-    Command* GetCommand() const { return command; }
+    wxTextCtrl* CommandLine() const { return commandLine; }
+    Command* GetCommand() const { return command.get(); }
     MyFileConfig* Config() const { return config; }
+    // Construction found no usable file list and closed the frame unshown.
     bool ConstructionAborted() const { return constructionAborted; }
-    bool ConstructionComplete() const { return constructionComplete; }
 
 private:
     void StoreWindowState();
@@ -118,21 +114,24 @@ private:
     bool LoadMainPanel();
     bool RefuseIncompletePanel(const wxString& missingControl);
     void FitToMainPanel();
+    ExampleList* CurrentExampleList() const;
 
-    wxPanel* mainPanel;
-    wxNotebook* fileNotebook;
-    wxMenuBar* menuBar;
-    wxMenu* fileMenu;
-    wxMenu* helpMenu;
-    Command* command;
-    wxArrayString files;
+    wxPanel* mainPanel = nullptr;
+    wxNotebook* fileNotebook = nullptr;
+    wxTextCtrl* commandLine = nullptr;
+    wxMenuBar* menuBar = nullptr;
+    wxMenu* fileMenu = nullptr;
+    wxMenu* helpMenu = nullptr;
+    // Made during construction; a frame without it (construction aborted or
+    // cut short) was never in use and hands nothing back to the store.
+    std::unique_ptr<Command> command;
+    // The selection, each file with its page; the pages own the example lines.
+    std::unique_ptr<FileSelection> files;
     wxArrayString backupFiles;
-    TextLines exampleLines;
-    bool constructionAborted;
+    bool constructionAborted = false;
     MyFileConfig* config;
     wxHtmlHelpController* helpController;
-    bool pageEventsEnabled;
-    bool constructionComplete = false;
+    bool pageEventsEnabled = true;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -7,15 +7,10 @@
 
 Command::Command() = default;
 
-Command::~Command()
-{
-    Clear();
-}
+Command::~Command() = default;
 
 void Command::Clear()
 {
-    for (SubCommand* sub : subCommands)
-        delete sub;
     subCommands.clear();
     counterIndices.clear();
     countsCharacters = false;
@@ -80,7 +75,7 @@ void Command::TransformAppend(std::string_view input, LineBuffer& output)
     const LineText kind = countsCharacters && TakesUtf8() ? ClassifyLine(input) : LineText::Bytes;
     const LineContext context{kind, keepLineIfNoMatch};
     CaseMode mode = CaseMode::Normal;
-    for (SubCommand* sub : subCommands) {
+    for (const std::unique_ptr<SubCommand>& sub : subCommands) {
         switch (sub->GetKind()) {
         case SubCommand::Literal:
             AppendLiteral(sub->GetText(), mode, kind, output);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,14 +57,14 @@ public:
     bool KeepLineIfNoMatch() const { return keepLineIfNoMatch; }
 
     const std::vector<unsigned>& CounterIndices() const { return counterIndices; }
-    const std::vector<SubCommand*>& SubCommands() const { return subCommands; }
+    const std::vector<std::unique_ptr<SubCommand>>& SubCommands() const { return subCommands; }
 
 private:
     void Clear();
     bool CountsCharacters() const;
 
     std::vector<unsigned> counterIndices;
-    std::vector<SubCommand*> subCommands;
+    std::vector<std::unique_ptr<SubCommand>> subCommands;
     bool keepLineIfNoMatch = true;
     Characters characters = Characters::Utf8WhereValid;
     bool textIsUtf8 = true;

@@ -73,7 +73,7 @@ std::nullptr_t CommandParser::Fail(const char* at, std::string why)
     return nullptr;
 }
 
-bool CommandParser::Parse(std::vector<SubCommand*>& subCommands, std::vector<unsigned>& counterIndices)
+bool CommandParser::Parse(std::vector<std::unique_ptr<SubCommand>>& subCommands, std::vector<unsigned>& counterIndices)
 {
     while (!AtEnd()) {
         Owned sub;
@@ -87,8 +87,7 @@ bool CommandParser::Parse(std::vector<SubCommand*>& subCommands, std::vector<uns
             return false;
         if (sub->GetKind() == SubCommand::CounterValue)
             counterIndices.push_back(static_cast<unsigned>(subCommands.size()));
-        subCommands.push_back(nullptr);
-        subCommands.back() = sub.release();
+        subCommands.push_back(std::move(sub));
     }
     return true;
 }

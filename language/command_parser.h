@@ -17,7 +17,7 @@ public:
 
     // Appends the top-level sub-commands (owned by the caller) and the
     // positions of the counters among them; false on a syntax error.
-    bool Parse(std::vector<SubCommand*>& subCommands, std::vector<unsigned>& counterIndices);
+    bool Parse(std::vector<std::unique_ptr<SubCommand>>& subCommands, std::vector<unsigned>& counterIndices);
 
     // After a failed Parse: the byte offset of the fault in the text and why.
     std::size_t ErrorOffset() const { return static_cast<std::size_t>(errorAt - begin); }

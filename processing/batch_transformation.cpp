@@ -1,4 +1,3 @@
-#include <new>
 #include <string>
 #include <vector>
 
@@ -9,9 +8,10 @@
 #include "app/program_constants.h"
 #include "frame/my_frame.h"
 #include "language/command.h"
-#include "processing/byte_text.h"
-#include "processing/frame_problem_reporter.h"
 #include "files/in_place_rewrite.h"
+#include "processing/byte_text.h"
+#include "processing/file_selection.h"
+#include "processing/frame_problem_reporter.h"
 #include "settings/my_file_config.h"
 
 bool MyFrame::BackUpFile(const wxString& path, const wxString& backupPath)
@@ -43,29 +43,24 @@ void MyFrame::DeleteKeptBackups()
 
 void MyFrame::OnStartProcessing(wxCommandEvent&)
 {
-    try {
-        const wxTextCtrl* commandLine = CommandLine();
-        if (!command->Parse(commandLine ? Utf8Bytes(commandLine->GetValue()) : std::string())) {
-            wxMessageBox("Syntax error. Unable to continue.", program::Name, wxOK | wxICON_INFORMATION, this);
-            return;
-        }
-        const size_t total = files.size();
-        wxArrayString failed;
-        for (const wxString& path : wxArrayString(files)) {
-            if (!TransformFile(path))
-                failed.Add(path);
-        }
-        ReloadExample();
-        wxLog::FlushActive();
-        if (!failed.IsEmpty()) {
-            wxLogWarning("%s", kFailedFilesHeading);
-            for (const wxString& path : failed)
-                wxLogWarning("%s", path);
-            wxLog::FlushActive();
-        }
-        wxMessageBox(wxString::FromUTF8(ProcessingSummary(failed.size(), total)), program::Name,
-                     wxOK | wxICON_INFORMATION, this);
-    } catch (const std::bad_alloc&) {
-        ReportMemoryError();
+    if (!command->Parse(Utf8Bytes(commandLine->GetValue()))) {
+        wxMessageBox("Syntax error. Unable to continue.", program::Name, wxOK | wxICON_INFORMATION, this);
+        return;
     }
+    const size_t total = files->Count();
+    wxArrayString failed;
+    for (const wxString& path : wxArrayString(files->Paths())) {
+        if (!TransformFile(path))
+            failed.Add(path);
+    }
+    ReloadExample();
+    wxLog::FlushActive();
+    if (!failed.IsEmpty()) {
+        wxLogWarning("%s", kFailedFilesHeading);
+        for (const wxString& path : failed)
+            wxLogWarning("%s", path);
+        wxLog::FlushActive();
+    }
+    wxMessageBox(wxString::FromUTF8(ProcessingSummary(failed.size(), total)), program::Name,
+                 wxOK | wxICON_INFORMATION, this);
 }

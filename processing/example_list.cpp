@@ -5,8 +5,7 @@
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 
-#include "frame/my_frame.h"
-#include "processing/byte_text.h"
+#include "frame/exception_hook.h"
 
 namespace {
 const int kMinimumFittedWidth = 40;
@@ -37,98 +36,50 @@ void ExampleList::SetUpColumns(int firstWidth, int secondWidth, int currentPageW
     columnsFollowWidth = true;
 }
 
-void ExampleList::ShowLines(const TextLines& lines)
+void ExampleList::LetGoOfExample(bool keepShowing)
 {
-    lines_ = &lines;
-    keptLines.Clear();
-    newContent = NewContent::Nothing;
-    Forget();
-    SetItemCount(static_cast<long>(lines.Count()));
+    preview.LetGoOfExample(keepShowing);
+    if (keepShowing)
+        return;
+    SetItemCount(0);
     Refresh();
 }
 
-void ExampleList::KeepLines(TextLines&& lines)
+void ExampleList::ShowLines()
 {
-    keptLines = std::move(lines);
-    lines_ = &keptLines;
-}
-
-void ExampleList::ShowNothing()
-{
-    lines_ = nullptr;
-    keptLines.Clear();
-    newContent = NewContent::Nothing;
-    Forget();
-    SetItemCount(0);
+    preview.ShowOldOnly();
+    SetItemCount(static_cast<long>(preview.RowCount()));
     Refresh();
 }
 
 void ExampleList::ShowTransformation(const std::string& text, bool keepLineIfNoMatch)
 {
-    Forget();
-    rowCommand.SetKeepLineIfNoMatch(keepLineIfNoMatch);
-    newContent = rowCommand.Parse(text) ? NewContent::Transformed : NewContent::SyntaxError;
+    preview.ShowTransformation(text, keepLineIfNoMatch);
     Refresh();
 }
 
 void ExampleList::ShowSyntaxError()
 {
-    Forget();
-    newContent = NewContent::SyntaxError;
+    preview.ShowSyntaxError();
     Refresh();
-}
-
-void ExampleList::Forget()
-{
-    blocks.clear();
 }
 
 wxString ExampleList::OnGetItemText(long item, long column) const
 {
-    if (!lines_ || item < 0 || static_cast<std::size_t>(item) >= lines_->Count())
+    if (item < 0)
         return wxString();
     const std::size_t row = static_cast<std::size_t>(item);
     if (column == 0)
-        return DisplayText(lines_->Line(row));
-    switch (newContent) {
-    case NewContent::Nothing:
-        return wxString();
-    case NewContent::SyntaxError:
-        return row == 0 ? wxString("Syntax error") : wxString();
-    case NewContent::Transformed:
-        break;
-    }
+        return preview.OldText(row);
     try {
-        return TransformedBlock(row / kBlockRows)[row % kBlockRows];
+        return preview.NewText(row);
     } catch (const std::bad_alloc&) {
-        // Painting cannot show a box; the frame reports it once painting is over.
-        if (MyFrame* frame = dynamic_cast<MyFrame*>(wxGetTopLevelParent(const_cast<ExampleList*>(this))))
-            frame->CallAfter(&MyFrame::ReportMemoryError);
+        // Painting cannot show a box: the failure is raised again once
+        // painting is over, where the application reports it.
+        const_cast<ExampleList*>(this)->CallAfter(
+            [] { RunUnderExceptionHook([] { throw std::bad_alloc(); }); });
         return wxString();
     }
-}
-
-// Rows are transformed a block at a time: counters placed once at the block's
-// first row, then advanced by each Transform exactly as a file's run does.
-const std::vector<wxString>& ExampleList::TransformedBlock(std::size_t block) const
-{
-    auto found = blocks.find(block);
-    if (found != blocks.end())
-        return found->second;
-    if (blocks.size() >= kCachedBlocks)
-        blocks.clear();
-
-    const std::size_t first = block * kBlockRows;
-    const std::size_t end = std::min(first + kBlockRows, lines_->Count());
-    std::vector<wxString> texts;
-    texts.reserve(end - first);
-    std::string output;
-    rowCommand.PlaceCountersAtRow(first);
-    for (std::size_t row = first; row < end; ++row) {
-        rowCommand.Transform(lines_->Line(row), output);
-        texts.push_back(DisplayText(output));
-    }
-    return blocks.emplace(block, std::move(texts)).first->second;
 }
 
 int ExampleList::OnGetItemImage(long) const

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <new>
 
 #include <wx/bookctrl.h>
 #include <wx/log.h>
@@ -7,26 +6,29 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include "frame/exception_hook.h"
 #include "frame/my_frame.h"
 #include "language/command.h"
 #include "processing/byte_text.h"
 #include "processing/example_list.h"
+#include "processing/file_selection.h"
 #include "processing/page_changes.h"
 #include "settings/my_file_config.h"
 
-namespace {
-
-ExampleList* ExampleListOf(wxWindow* page)
+const TextLines& MyFrame::ExampleLines() const
 {
-    return dynamic_cast<ExampleList*>(page);
+    static const TextLines none;
+    for (std::size_t page = 0; page < files->PageCount(); ++page) {
+        if (files->Page(page).HoldsExample())
+            return files->Page(page).Lines();
+    }
+    return none;
 }
-
-} // namespace
 
 bool MyFrame::LoadExampleLines(const wxString& path, TextLines& lines)
 {
     if (!lines.Load(PathBytes(path))) {
-        ReportFileError(FileError(path, FileError::OpenFailed));
+        ReportFileError(FileError(path, FileError::Kind::OpenFailed));
         return false;
     }
     if (config->WhatToLoad == 1)
@@ -36,24 +38,24 @@ bool MyFrame::LoadExampleLines(const wxString& path, TextLines& lines)
     return true;
 }
 
-// The list that shows the old lines lets go of them first. With nothing to be
-// loaded (WhatToLoad 1) it takes them over instead, and keeps showing them.
+// The page holding the old lines lets go of them first. With nothing to be
+// loaded (WhatToLoad 1) it keeps them instead, and keeps showing them.
 bool MyFrame::LoadCurrentExample()
 {
-    for (size_t page = 0; page < fileNotebook->GetPageCount(); ++page) {
-        ExampleList* list = ExampleListOf(fileNotebook->GetPage(page));
-        if (!list || !list->ShowsLines(exampleLines))
-            continue;
-        if (config->WhatToLoad == 1)
-            list->KeepLines(std::move(exampleLines));
-        else
-            list->ShowNothing();
+    for (std::size_t page = 0; page < files->PageCount(); ++page) {
+        ExampleList& list = files->Page(page);
+        if (list.HoldsExample())
+            list.LetGoOfExample(config->WhatToLoad == 1);
     }
-    exampleLines.Clear();
-    const int current = fileNotebook->GetSelection();
-    if (current == wxNOT_FOUND)
+    ExampleList* current = CurrentExampleList();
+    if (!current)
         return true;
-    return LoadExampleLines(files[static_cast<size_t>(current)], exampleLines);
+    TextLines lines;
+    if (!LoadExampleLines(files->Path(static_cast<size_t>(files->Current())), lines))
+        return false;
+    if (config->WhatToLoad != 1)
+        current->TakeExample(std::move(lines));
+    return true;
 }
 
 // Page changes made here are followed by this loop itself, so every
@@ -70,15 +72,15 @@ void MyFrame::ReloadExample()
         wxLog::FlushActive();
         wxMessageBox("The file will be removed from your selection", "Can't open file",
                      wxOK | wxICON_INFORMATION, this);
-        RemoveFileAt(fileNotebook->GetSelection());
-        if (!files.IsEmpty())
+        RemoveFileAt(files->Current());
+        if (!files->IsEmpty())
             continue;
         wxArrayString chosen;
         if (!AskForFiles(chosen)) {
             Close(true);
             return;
         }
-        files = chosen;
+        files->Replace(chosen);
         CreatePages(0);
         SelectPageAfterFirst(*fileNotebook);
     }
@@ -86,32 +88,27 @@ void MyFrame::ReloadExample()
 
 void MyFrame::RefreshExample()
 {
-    try {
-        if (config->WhatToLoad == 1)
-            return;
-        ExampleList* list = ExampleListOf(CurrentList());
-        if (!list)
-            return;
-        FillOldColumn();
-        const wxTextCtrl* commandLine = CommandLine();
-        const std::string text = commandLine ? Utf8Bytes(commandLine->GetValue()) : std::string();
-        if (!command->Parse(text)) {
-            list->ShowSyntaxError();
-            return;
-        }
-        list->ShowTransformation(text, command->KeepLineIfNoMatch());
-    } catch (const std::bad_alloc&) {
-        ReportMemoryError();
+    if (config->WhatToLoad == 1)
+        return;
+    ExampleList* list = CurrentExampleList();
+    if (!list)
+        return;
+    FillOldColumn();
+    const std::string text = Utf8Bytes(commandLine->GetValue());
+    if (!command->Parse(text)) {
+        list->ShowSyntaxError();
+        return;
     }
+    list->ShowTransformation(text, command->KeepLineIfNoMatch());
 }
 
 void MyFrame::FillOldColumn()
 {
-    ExampleList* list = ExampleListOf(CurrentList());
+    ExampleList* list = CurrentExampleList();
     if (!list)
         return;
     Freeze();
-    list->ShowLines(exampleLines);
+    list->ShowLines();
     Thaw();
 }
 
@@ -135,12 +132,8 @@ void MyFrame::OnPageChanged(wxBookCtrlEvent& event)
     if (!pageEventsEnabled || !command || event.GetSelection() == wxNOT_FOUND)
         return;
     CallAfter([this] {
-        if (fileNotebook->GetSelection() == wxNOT_FOUND)
+        if (files->Current() == wxNOT_FOUND)
             return;
-        try {
-            ReloadExample();
-        } catch (const std::bad_alloc&) {
-            ReportMemoryError();
-        }
+        RunUnderExceptionHook([this] { ReloadExample(); });
     });
 }

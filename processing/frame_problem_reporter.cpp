@@ -12,8 +12,7 @@ wxString TextFromPathBytes(const std::string& bytes)
 
 void FrameProblemReporter::FileError(FileErrorKind kind, const std::string& fileName)
 {
-    frame.ReportFileError(
-        MyFrame::FileError(TextFromPathBytes(fileName), static_cast<MyFrame::FileError::Kind>(kind)));
+    frame.ReportFileError(MyFrame::FileError(TextFromPathBytes(fileName), kind));
 }
 
 void FrameProblemReporter::Warning(const std::string& text)

@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -17,32 +15,36 @@
 #include "frame/my_frame.h"
 #include "frame/start_screen_dialog.h"
 #include "processing/byte_text.h"
-#include "processing/example_list.h"
 #include "files/file_list.h"
+#include "processing/example_list.h"
+#include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
 #include "processing/page_changes.h"
 #include "settings/my_file_config.h"
 
-wxListView* MyFrame::CurrentList() const
+const wxArrayString& MyFrame::Files() const
 {
-    if (!fileNotebook)
-        return nullptr;
-    return dynamic_cast<wxListView*>(fileNotebook->GetCurrentPage());
+    return files->Paths();
 }
 
-wxTextCtrl* MyFrame::CommandLine() const
+wxListView* MyFrame::CurrentList() const
 {
-    return dynamic_cast<wxTextCtrl*>(FindWindow(XRCID("command_line")));
+    return CurrentExampleList();
+}
+
+ExampleList* MyFrame::CurrentExampleList() const
+{
+    return files->CurrentPage();
 }
 
 void MyFrame::CreatePages(int first)
 {
     Freeze();
-    for (size_t i = static_cast<size_t>(first); i < files.size(); ++i) {
-        ExampleList* list = new ExampleList(fileNotebook);
+    for (size_t i = static_cast<size_t>(first); i < files->Count(); ++i) {
+        ExampleList* list = nullptr;
         {
             PageEventsOff off(pageEventsEnabled);
-            fileNotebook->AddPage(list, wxFileName(files[i]).GetFullName(), false);
+            list = &files->AddPage(i);
         }
         const wxWindow* current = fileNotebook->GetCurrentPage();
         list->SetUpColumns(config->FirstColumnWidth, config->SecondColumnWidth,
@@ -59,18 +61,17 @@ void MyFrame::CreatePages(int first)
 // page; its example is loaded unless the caller handles page changes itself.
 void MyFrame::RemoveFileAt(int position)
 {
-    if (position < 0 || static_cast<size_t>(position) >= files.size())
+    if (position < 0 || static_cast<size_t>(position) >= files->Count())
         return;
-    const bool wasCurrent = fileNotebook->GetSelection() == position;
+    const bool wasCurrent = files->Current() == position;
     const bool loadNext = pageEventsEnabled && command;
-    files.RemoveAt(static_cast<size_t>(position));
     {
         PageEventsOff off(pageEventsEnabled);
-        fileNotebook->DeletePage(static_cast<size_t>(position));
-        if (wasCurrent && !files.empty())
-            fileNotebook->ChangeSelection(std::min<size_t>(position, files.size() - 1));
+        files->RemoveAt(static_cast<size_t>(position));
+        if (wasCurrent && !files->IsEmpty())
+            fileNotebook->ChangeSelection(std::min<size_t>(position, files->Count() - 1));
     }
-    if (wasCurrent && !files.empty() && loadNext)
+    if (wasCurrent && !files->IsEmpty() && loadNext)
         ReloadExample();
 }
 
@@ -115,23 +116,13 @@ bool ChooseFilesToProcess(wxWindow* parent, wxArrayString& paths)
     return true;
 }
 
-// The acting half of a file command; running out of memory is fatal.
-void ActOnChoice(MyFrame& frame, const std::function<void()>& act)
-{
-    try {
-        act();
-    } catch (const std::bad_alloc&) {
-        frame.ReportMemoryError();
-    }
-}
-
 } // namespace
 
 void MyFrame::OnOpenFiles(wxCommandEvent&)
 {
     wxArrayString paths;
     if (ChooseFilesToProcess(this, paths))
-        ActOnChoice(*this, [&] { OpenFiles(paths); });
+        OpenFiles(paths);
 }
 
 void MyFrame::OnOpenFileWithFileList(wxCommandEvent&)
@@ -139,24 +130,23 @@ void MyFrame::OnOpenFileWithFileList(wxCommandEvent&)
     OpenFileWithFileListDialog dialog(this);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    const wxString listPath = dialog.GetPath();
-    ActOnChoice(*this, [&] { OpenFileWithFileList(listPath); });
+    OpenFileWithFileList(dialog.GetPath());
 }
 
 void MyFrame::OnAddFiles(wxCommandEvent&)
 {
     wxArrayString paths;
     if (ChooseFilesToProcess(this, paths))
-        ActOnChoice(*this, [&] { AddFiles(paths); });
+        AddFiles(paths);
 }
 
 void MyFrame::OpenFiles(const wxArrayString& paths)
 {
-    files = paths;
+    files->Replace(paths);
     Freeze();
     {
         PageEventsOff off(pageEventsEnabled);
-        fileNotebook->DeleteAllPages();
+        files->DeleteAllPages();
     }
     CreatePages(0);
     Thaw();
@@ -175,37 +165,33 @@ void MyFrame::AddFiles(const wxArrayString& paths)
 {
     wxArrayString accepted;
     for (const wxString& path : paths) {
-        if (files.Index(path, false) != wxNOT_FOUND)
+        if (files->Holds(path))
             wxLogWarning("%s", "The file \"" + path + "\"\nalready is in the selection");
         else
             accepted.Add(path);
     }
     wxLog::FlushActive();
-    const size_t before = files.size();
+    const size_t before = files->Count();
     for (const wxString& path : accepted)
-        files.Add(path);
+        files->Append(path);
     CreatePages(static_cast<int>(before));
 }
 
 void MyFrame::OnCloseFile(wxCommandEvent&)
 {
-    try {
-        RemoveFileAt(fileNotebook->GetSelection());
-        if (!files.IsEmpty())
-            return;
-        wxArrayString chosen;
-        if (!AskForFiles(chosen)) {
-            Close(true);
-            return;
-        }
-        files = chosen;
-        {
-            PageEventsOff off(pageEventsEnabled);
-            CreatePages(0);
-            SelectPageAfterFirst(*fileNotebook);
-        }
-        ReloadExample();
-    } catch (const std::bad_alloc&) {
-        ReportMemoryError();
+    RemoveFileAt(files->Current());
+    if (!files->IsEmpty())
+        return;
+    wxArrayString chosen;
+    if (!AskForFiles(chosen)) {
+        Close(true);
+        return;
     }
+    files->Replace(chosen);
+    {
+        PageEventsOff off(pageEventsEnabled);
+        CreatePages(0);
+        SelectPageAfterFirst(*fileNotebook);
+    }
+    ReloadExample();
 }

@@ -26,12 +26,6 @@ TEST(FileErrorText, WordsEachKind)
         EXPECT_EQ(FileErrorText(row.kind, "/d/a%s.txt"), row.text) << static_cast<int>(row.kind);
 }
 
-TEST(FileErrorText, KindsKeepTheirNumbers)
-{
-    EXPECT_EQ(static_cast<int>(FileErrorKind::OpenFailed), 0);
-    EXPECT_EQ(static_cast<int>(FileErrorKind::DeleteFailed), 5);
-}
-
 TEST(RenameErrorText, QuotesBothPaths)
 {
     EXPECT_EQ(RenameErrorText("/d/f.txt", "/d/f.txt.bak"),
@@ -42,7 +36,6 @@ TEST(ProcessingSummary, CountsTheFailedFiles)
 {
     EXPECT_EQ(ProcessingSummary(0, 3), "Operation complete.");
     EXPECT_EQ(ProcessingSummary(2, 5), "2 of 5 files couldn't be transformated.\nOperation complete.");
-    EXPECT_STREQ(kFailedFilesHeading, "These files couldn't be processed:");
 }
 
 TEST(BackupPathFor, AppendsBakToTheWholeName)

@@ -116,7 +116,7 @@ std::string ReferenceTransform(const Command& command, const std::string& line, 
 {
     std::string out;
     int mode = 0;
-    for (const SubCommand* sub : command.SubCommands()) {
+    for (const auto& sub : command.SubCommands()) {
         switch (sub->GetKind()) {
         case SubCommand::Literal: out += Convert(sub->GetText(), mode); break;
         case SubCommand::Range:

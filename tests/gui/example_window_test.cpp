@@ -4,6 +4,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include "files/text_lines.h"
 #include "files_journal.h"
 #include "language/command.h"
 #include "processing/byte_text.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 
+#include "files/text_lines.h"
 #include "files_journal.h"
 #include "support/gui_test.h"
 

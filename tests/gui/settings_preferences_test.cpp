@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include "files/text_lines.h"
 #include "language/command.h"
 #include "settings/my_file_config.h"
 #include "settings/preferences_dialog.h"

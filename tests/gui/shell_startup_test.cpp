@@ -1,6 +1,7 @@
 // The whole start-up and shut-down path of LinewrightApp.
 
 #include <filesystem>
+#include <new>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -213,6 +214,37 @@ TEST_F(StartUpTest, FrameWithoutUsableFileEndsTheProgramAndStoresNothing)
     EXPECT_EQ(written.Read("/Preferences/CommandLine/LastCommand", ""), "kept");
     EXPECT_EQ(written.Read("/Look/Main/Resolution/Width", 0L), 640);
     EXPECT_EQ(written.Read("/Look/Main/Resolution/Height", 0L), -1);
+}
+
+// Every handler's out-of-memory ends in one place: the application's hook
+// has the frame report it, and the frame closes, storing its state as usual.
+TEST_F(StartUpTest, OutOfMemoryInAnyHandlerIsReportedByTheFrame)
+{
+    EnterCompleteWorkDir();
+    bool started = false;
+    wxTEST_DIALOG(started = guitest::RunStartUp(),
+                  wxExpectModal<StartScreenDialog>::Files(
+                      guitest::StringArray({folder.Write("a.txt", "alpha\n")})));
+    ASSERT_TRUE(started);
+    wxWeakRef<MyFrame> frame = TopFrame();
+    ASSERT_TRUE(frame);
+    frame->CommandLine()->SetValue("[U][T]");
+    frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::bad_alloc(); }, wxID_ADD);
+
+    guitest::MessageBoxRecord box;
+    wxCommandEvent add(wxEVT_MENU, wxID_ADD);
+    wxTEST_DIALOG(frame->HandleWindowEvent(add), guitest::ExpectMessageBox(wxID_OK, &box));
+    EXPECT_EQ(box.message, "Memory allocation error. Memory is probably full.\n"
+                           "Application will be terminated.");
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.style & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
+    EXPECT_EQ(box.parent, frame.get());
+    ASSERT_TRUE(guitest::YieldUntil([&frame] { return !frame; }));
+    EXPECT_EQ(guitest::RunShutDown(), 0);
+
+    wxFileConfig written(wxEmptyString, wxEmptyString, guitest::UserConfigPath(), wxEmptyString,
+                         wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(written.Read("/Preferences/CommandLine/LastCommand", ""), "[U][T]");
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "files/text_lines.h"
+#include "language/command.h"
+
+// What one page of the example window shows: the lines of its file beside
+// what the command makes of them. The texts of a row are made when asked
+// for, a block of rows at a time, so showing two million lines costs no more
+// than showing ten.
+class ExamplePreview {
+public:
+    // The lines become the page's own; they are the frame's example until
+    // LetGoOfExample.
+    void TakeExample(TextLines&& lines);
+    bool HoldsExample() const { return holdsExample; }
+    // The frame loads another example: the lines go, or with `keepShowing`
+    // they stay as they are shown, no longer the frame's example.
+    void LetGoOfExample(bool keepShowing);
+
+    const TextLines& Lines() const { return lines; }
+    std::size_t RowCount() const { return lines.Count(); }
+
+    // The new-content column: empty...
+    void ShowOldOnly();
+    // ...every row transformed by `text`, which parses, with the counters
+    // where they stand before that row of a file...
+    void ShowTransformation(const std::string& text, bool keepLineIfNoMatch);
+    // ...or "Syntax error" in the first row and nothing in the others.
+    void ShowSyntaxError();
+
+    // The texts of a row; NewText may throw std::bad_alloc.
+    wxString OldText(std::size_t row) const;
+    wxString NewText(std::size_t row) const;
+
+private:
+    enum class NewContent { Nothing, Transformed, SyntaxError };
+    static constexpr std::size_t kBlockRows = 64;
+    static constexpr std::size_t kCachedBlocks = 16;
+
+    const std::vector<wxString>& TransformedBlock(std::size_t block) const;
+
+    TextLines lines;
+    bool holdsExample = false;
+    NewContent newContent = NewContent::Nothing;
+    // A command of its own, parsed from the text shown, so that whatever else
+    // parses or runs the frame's command never changes the rows shown here.
+    mutable Command rowCommand;
+    mutable std::map<std::size_t, std::vector<wxString>> blocks;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+
+#include <wx/arrstr.h>
+
+class ExampleList;
+class wxNotebook;
+
+// The open files in page order: page i of the notebook is the example list
+// of path i. The pages belong to the notebook, which destroys them with
+// itself; this class keeps the paths and the notebook's pages in step.
+class FileSelection {
+public:
+    explicit FileSelection(const wxArrayString& paths) : paths(paths) {}
+
+    // The notebook the pages go to, once the main panel exists.
+    void ShowIn(wxNotebook& pages) { notebook = &pages; }
+    bool HasNotebook() const { return notebook != nullptr; }
+
+    const wxArrayString& Paths() const { return paths; }
+    const wxString& Path(std::size_t position) const { return paths[position]; }
+    std::size_t Count() const { return paths.size(); }
+    bool IsEmpty() const { return paths.IsEmpty(); }
+    // Whole paths compared as text, ignoring the case of each character.
+    bool Holds(const wxString& path) const { return paths.Index(path, false) != wxNOT_FOUND; }
+
+    // The paths change; the pages follow through AddPage and the removals.
+    void Replace(const wxArrayString& replacement) { paths = replacement; }
+    void Append(const wxString& path) { paths.Add(path); }
+
+    // Appends the page of path `position` (named after the file), not selected.
+    ExampleList& AddPage(std::size_t position);
+    // Removes path and page; the notebook picks no new current page.
+    void RemoveAt(std::size_t position);
+    void DeleteAllPages();
+
+    // The position of the current page, or wxNOT_FOUND.
+    int Current() const;
+    ExampleList* CurrentPage() const;
+    std::size_t PageCount() const;
+    ExampleList& Page(std::size_t position) const;
+
+private:
+    wxArrayString paths;
+    wxNotebook* notebook = nullptr;
+};
