@@ -1,0 +1,132 @@
+#include "files/parallel_run.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Blocks every signal in the calling thread, so that the handlers of the
+// program's main thread see them and no worker's system call is interrupted.
+class SignalsBlocked {
+public:
+    SignalsBlocked()
+    {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &previous);
+    }
+    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+
+private:
+    sigset_t previous;
+};
+
+}  // namespace
+
+unsigned ParallelRun::DefaultWorkers()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+ParallelRun::ParallelRun(std::size_t units, unsigned workers, Unit unit) : unit(std::move(unit)), slots(units)
+{
+    const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(workers, units));
+    // Threads inherit the mask they are started with.
+    SignalsBlocked blocked;
+    for (std::size_t worker = 0; worker < count && units > 0; ++worker)
+        threads.emplace_back(&ParallelRun::Work, this, static_cast<unsigned>(worker));
+}
+
+ParallelRun::~ParallelRun()
+{
+    Stop();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+void ParallelRun::Stop()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    stopped = true;
+}
+
+void ParallelRun::Work(unsigned worker)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!stopped && nextToStart < slots.size()) {
+        const std::size_t index = nextToStart++;
+        Slot& slot = slots[index];
+        slot.state = State::Running;
+        lock.unlock();
+        DeferredReporter reports;
+        int result = 0;
+        std::exception_ptr failure;
+        try {
+            result = unit(index, worker, reports);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        slot.reports = std::move(reports);
+        slot.result = result;
+        slot.failure = failure;
+        slot.state = State::Done;
+        changed.notify_all();
+    }
+    changed.notify_all();
+}
+
+bool ParallelRun::OverLocked() const
+{
+    return nextToHandOn == nextToStart && (stopped || nextToStart == slots.size());
+}
+
+bool ParallelRun::Over() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return OverLocked();
+}
+
+void ParallelRun::HandOn(ProblemReporter& reporter, const ResultSink& sink, std::chrono::milliseconds wait)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait_for(lock, wait, [this] {
+        return OverLocked() || (nextToHandOn < slots.size() && slots[nextToHandOn].state == State::Done);
+    });
+    while (nextToHandOn < slots.size() && slots[nextToHandOn].state == State::Done) {
+        const std::size_t index = nextToHandOn++;
+        Slot slot = std::move(slots[index]);
+        lock.unlock();
+        if (slot.failure)
+            std::rethrow_exception(slot.failure);
+        slot.reports.HandOnTo(reporter);
+        if (sink)
+            sink(index, slot.result);
+        lock.lock();
+    }
+}
+
+std::size_t ParallelRun::HandedOn() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return nextToHandOn;
+}
+
+std::size_t ParallelRun::NotStarted() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return slots.size() - nextToStart;
+}
+
+std::vector<std::size_t> ParallelRun::Running() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<std::size_t> running;
+    for (std::size_t index = nextToHandOn; index < nextToStart; ++index) {
+        if (slots[index].state == State::Running)
+            running.push_back(index);
+    }
+    return running;
+}

@@ -1,0 +1,110 @@
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/parallel_run.h"
+#include "files/recording_reporter.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Hands on everything until the run is over.
+void HandOnAll(ParallelRun& run, ProblemReporter& reporter, std::vector<int>& results)
+{
+    while (!run.Over())
+        run.HandOn(reporter, [&](std::size_t, int result) { results.push_back(result); }, 50ms);
+}
+
+TEST(ParallelRun, ReportsAndResultsComeInTheListsOrder)
+{
+    const std::size_t kUnits = 24;
+    std::atomic<int> busy[3] = {};
+    std::atomic<bool> shared{false};
+    ParallelRun run(kUnits, 3, [&](std::size_t index, unsigned worker, ProblemReporter& reporter) {
+        if (busy[worker]++ != 0)
+            shared = true;
+        reporter.Warning("unit " + std::to_string(index) + " begins");
+        // Early units take longest, so they finish last.
+        std::this_thread::sleep_for(std::chrono::milliseconds((kUnits - index) % 5));
+        reporter.FileError(FileErrorKind::WriteFailed, std::to_string(index));
+        --busy[worker];
+        return static_cast<int>(index) * 10;
+    });
+    RecordingReporter reporter;
+    std::vector<int> results;
+    HandOnAll(run, reporter, results);
+
+    std::vector<std::string> expectedTexts;
+    std::vector<int> expectedResults;
+    for (std::size_t index = 0; index < kUnits; ++index) {
+        expectedTexts.push_back("unit " + std::to_string(index) + " begins");
+        expectedTexts.push_back(FileErrorText(FileErrorKind::WriteFailed, std::to_string(index)));
+        expectedResults.push_back(static_cast<int>(index) * 10);
+    }
+    EXPECT_EQ(reporter.texts, expectedTexts);
+    EXPECT_EQ(results, expectedResults);
+    EXPECT_FALSE(shared) << "two units ran at once on one worker";
+    EXPECT_EQ(run.NotStarted(), 0u);
+}
+
+TEST(ParallelRun, StopLetsTheUnitsInProgressFinishAndStartsNoMore)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t started = 0;
+    bool released = false;
+    ParallelRun run(10, 2, [&](std::size_t index, unsigned, ProblemReporter&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++started;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+        return static_cast<int>(index);
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return started == 2; });
+    }
+    EXPECT_EQ(run.Running(), (std::vector<std::size_t>{0, 1}));
+    run.Stop();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    RecordingReporter reporter;
+    std::vector<int> results;
+    HandOnAll(run, reporter, results);
+    EXPECT_EQ(results, (std::vector<int>{0, 1}));
+    EXPECT_EQ(run.HandedOn(), 2u);
+    EXPECT_EQ(run.NotStarted(), 8u);
+}
+
+TEST(ParallelRun, AFailureIsThrownInItsTurn)
+{
+    ParallelRun run(4, 2, [](std::size_t index, unsigned, ProblemReporter& reporter) -> int {
+        if (index == 1)
+            throw std::bad_alloc();
+        reporter.Warning(std::to_string(index));
+        return 0;
+    });
+    RecordingReporter reporter;
+    std::vector<int> results;
+    EXPECT_THROW(HandOnAll(run, reporter, results), std::bad_alloc);
+    EXPECT_EQ(reporter.texts, std::vector<std::string>{"0"});
+}
+
+TEST(ParallelRun, NoUnitIsOverAtOnce)
+{
+    ParallelRun run(0, 4, [](std::size_t, unsigned, ProblemReporter&) { return 1; });
+    EXPECT_TRUE(run.Over());
+}
+
+}  // namespace
