@@ -1,0 +1,62 @@
+#include "files/parallel_rewrite.h"
+
+#include <algorithm>
+
+#include "files/in_place_rewrite.h"
+#include "language/command.h"
+
+namespace {
+
+enum Result { kRewritten, kFailed };
+
+}  // namespace
+
+ParallelRewrite::ParallelRewrite(const std::vector<std::string>& paths, const Settings& settings)
+    : paths(paths), keepBackups(settings.keepBackups), outcomes(paths.size()), progress(paths)
+{
+    const unsigned workers = std::max(1u, settings.workers);
+    for (unsigned worker = 0; worker < workers; ++worker) {
+        commands.emplace_back(new Command);
+        commands.back()->Parse(settings.commandText);
+        commands.back()->SetKeepLineIfNoMatch(settings.keepLineIfNoMatch);
+    }
+    run.reset(new ParallelRun(paths.size(), workers, [this](std::size_t index, unsigned worker, ProblemReporter& reporter) {
+        return RewriteOne(index, worker, reporter);
+    }));
+}
+
+ParallelRewrite::~ParallelRewrite() = default;
+
+int ParallelRewrite::RewriteOne(std::size_t index, unsigned worker, ProblemReporter& reporter)
+{
+    Outcome& outcome = outcomes[index];
+    const bool done = TransformFile(paths[index], *commands[worker], keepBackups, reporter, outcome.keptBackups);
+    if (done && keepBackups)
+        outcome.stamped = StampOf(paths[index], outcome.stamp);
+    progress.Finished(index);
+    return done ? kRewritten : kFailed;
+}
+
+void ParallelRewrite::HandOn(ProblemReporter& reporter, std::chrono::milliseconds wait)
+{
+    run->HandOn(reporter, [this](std::size_t index, int result) { Take(index, result); }, wait);
+}
+
+void ParallelRewrite::Take(std::size_t index, int result)
+{
+    Outcome& outcome = outcomes[index];
+    if (result != kRewritten) {
+        failed.push_back(paths[index]);
+        return;
+    }
+    ++rewritten;
+    keptBackups.insert(keptBackups.end(), outcome.keptBackups.begin(), outcome.keptBackups.end());
+    if (outcome.stamped)
+        rewrittenFiles.push_back({paths[index], outcome.stamp});
+}
+
+std::string StoppedSummary(std::size_t rewritten, std::size_t failed, std::size_t untouched)
+{
+    return "Processing was stopped.\n" + std::to_string(rewritten) + " rewritten, " + std::to_string(failed) +
+           " failed, " + std::to_string(untouched) + " left untouched.";
+}

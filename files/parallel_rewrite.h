@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/backup_restore.h"
+#include "files/file_error.h"
+#include "files/parallel_run.h"
+#include "files/run_progress.h"
+
+class Command;
+
+// One Start processing over a selection: several files are rewritten at once,
+// each by a worker with a command of its own and as one unit with its own
+// counters. Reports, the failed list and the kept backups come out in the
+// selection's order, exactly as a run of one file after the other gives them.
+class ParallelRewrite {
+public:
+    struct Settings {
+        std::string commandText;  // must parse
+        bool keepLineIfNoMatch = true;
+        bool keepBackups = true;
+        unsigned workers = 1;
+    };
+    // A file rewritten with its backup kept, as it was right after writing.
+    struct RewrittenFile {
+        std::string path;
+        WrittenStamp stamp;
+    };
+
+    ParallelRewrite(const std::vector<std::string>& paths, const Settings& settings);
+    ~ParallelRewrite();
+
+    // Hands on the files finished next in order, waiting up to `wait` when none is.
+    void HandOn(ProblemReporter& reporter, std::chrono::milliseconds wait);
+    // No file is started after this; those in progress are finished.
+    void Stop() { run->Stop(); }
+    bool Over() const { return run->Over(); }
+    RunProgress::Figures Progress() const { return progress.Now(run->Running()); }
+
+    std::size_t Total() const { return paths.size(); }
+    std::size_t Rewritten() const { return rewritten; }
+    const std::vector<std::string>& Failed() const { return failed; }
+    std::size_t Untouched() const { return run->NotStarted(); }
+    const std::vector<std::string>& KeptBackups() const { return keptBackups; }
+    const std::vector<RewrittenFile>& RewrittenFiles() const { return rewrittenFiles; }
+
+private:
+    struct Outcome {
+        std::vector<std::string> keptBackups;
+        WrittenStamp stamp;
+        bool stamped = false;
+    };
+    int RewriteOne(std::size_t index, unsigned worker, ProblemReporter& reporter);
+    void Take(std::size_t index, int result);
+
+    const std::vector<std::string> paths;
+    const bool keepBackups;
+    std::vector<std::unique_ptr<Command>> commands;  // one per worker
+    std::vector<Outcome> outcomes;                   // one per file, filled by its worker
+    RunProgress progress;
+    std::size_t rewritten = 0;
+    std::vector<std::string> failed;
+    std::vector<std::string> keptBackups;
+    std::vector<RewrittenFile> rewrittenFiles;
+    std::unique_ptr<ParallelRun> run;  // last: its workers use all of the above
+};
+
+// What the summary says after a run stopped before its end:
+// "Processing was stopped.\n<n> rewritten, <n> failed, <n> left untouched."
+std::string StoppedSummary(std::size_t rewritten, std::size_t failed, std::size_t untouched);

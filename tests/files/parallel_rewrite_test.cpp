@@ -1,0 +1,114 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/in_place_rewrite.h"
+#include "files/parallel_rewrite.h"
+#include "files/recording_reporter.h"
+#include "files/scratch_folder.h"
+#include "language/command.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kCommand = "[C] [T]";
+
+// Files 0..count-1 in `folder`, of different sizes; every third has its
+// backup name taken, so that it fails.
+std::vector<std::string> MakeFiles(const ScratchFolder& folder, std::size_t count)
+{
+    std::vector<std::string> paths;
+    for (std::size_t index = 0; index < count; ++index) {
+        paths.push_back(folder / std::to_string(index));
+        std::string text;
+        for (std::size_t line = 0; line < 50 + 4000 * (index % 4); ++line)
+            text += "line " + std::to_string(line) + "\n";
+        WriteBytes(paths.back(), text);
+        if (index % 3 == 1)
+            WriteBytes(paths.back() + ".bak", "taken");
+    }
+    return paths;
+}
+
+std::vector<std::string> WithoutFolder(std::vector<std::string> texts, const std::string& folder)
+{
+    for (std::string& text : texts) {
+        for (std::size_t at; (at = text.find(folder)) != std::string::npos;)
+            text.replace(at, folder.size(), "<dir>");
+    }
+    return texts;
+}
+
+void HandOnAll(ParallelRewrite& run, ProblemReporter& reporter)
+{
+    while (!run.Over())
+        run.HandOn(reporter, 20ms);
+}
+
+TEST(ParallelRewrite, GivesWhatAOneAtATimeRunGives)
+{
+    ScratchFolder one, several;
+    const std::vector<std::string> onePaths = MakeFiles(one, 12);
+    const std::vector<std::string> severalPaths = MakeFiles(several, 12);
+
+    Command command;
+    ASSERT_TRUE(command.Parse(kCommand));
+    RecordingReporter oneReporter;
+    std::vector<std::string> oneKept;
+    const std::vector<std::string> oneFailed = TransformFiles(onePaths, command, true, oneReporter, oneKept);
+
+    ParallelRewrite run(severalPaths, {kCommand, true, true, 3});
+    RecordingReporter severalReporter;
+    HandOnAll(run, severalReporter);
+
+    EXPECT_EQ(WithoutFolder(severalReporter.texts, several.Path()), WithoutFolder(oneReporter.texts, one.Path()));
+    EXPECT_EQ(WithoutFolder(run.Failed(), several.Path()), WithoutFolder(oneFailed, one.Path()));
+    EXPECT_EQ(WithoutFolder(run.KeptBackups(), several.Path()), WithoutFolder(oneKept, one.Path()));
+    EXPECT_EQ(run.Rewritten(), 8u);
+    EXPECT_EQ(run.RewrittenFiles().size(), 8u);
+    for (std::size_t index = 0; index < onePaths.size(); ++index)
+        EXPECT_EQ(ReadBytes(severalPaths[index]), ReadBytes(onePaths[index])) << index;
+}
+
+TEST(ParallelRewrite, StoppedMidRunEveryFileIsWholeOldOrWholeNew)
+{
+    ScratchFolder folder;
+    std::vector<std::string> paths, olds;
+    for (std::size_t index = 0; index < 8; ++index) {
+        paths.push_back(folder / std::to_string(index));
+        olds.push_back(std::string(3000000, 'a' + static_cast<char>(index)) + "\n");
+        WriteBytes(paths.back(), olds.back());
+    }
+    ParallelRewrite run(paths, {"<[T]>", true, true, 2});
+    RecordingReporter reporter;
+    while (run.Progress().filesDone == 0)
+        run.HandOn(reporter, 1ms);
+    run.Stop();
+    HandOnAll(run, reporter);
+
+    std::size_t rewritten = 0, untouched = 0;
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        const std::string now = ReadBytes(paths[index]);
+        if (Exists(paths[index] + ".bak")) {
+            EXPECT_EQ(now, "<" + olds[index].substr(0, olds[index].size() - 1) + ">\n") << index;
+            EXPECT_EQ(ReadBytes(paths[index] + ".bak"), olds[index]) << index;
+            ++rewritten;
+        } else {
+            EXPECT_EQ(now, olds[index]) << index;
+            ++untouched;
+        }
+    }
+    EXPECT_EQ(run.Rewritten(), rewritten);
+    EXPECT_EQ(run.Untouched(), untouched);
+    EXPECT_GT(run.Untouched(), 0u);
+    EXPECT_TRUE(run.Failed().empty());
+}
+
+TEST(ParallelRewrite, StoppedSummary)
+{
+    EXPECT_EQ(StoppedSummary(5, 1, 14), "Processing was stopped.\n5 rewritten, 1 failed, 14 left untouched.");
+}
+
+}  // namespace
