@@ -146,6 +146,12 @@ RestoreOutcome RestoreBackup(const std::string& path, const WrittenStamp* expect
     return FinishExchange(file, backupPath, current, expected, reporter);
 }
 
+std::string RestoredBackupPath(const std::string& path)
+{
+    std::string file;
+    return BackupPathFor(FileBehind(path, file) ? file : path);
+}
+
 std::string NoBackupText(const std::string& path, const std::string& backupPath)
 {
     return "Can't restore " + path + ": there is no backup " + backupPath + ".";

@@ -33,6 +33,10 @@ enum class RestoreOutcome { Restored, NoBackup, Changed, Failed };
 // failure is reported; only Restored changed anything.
 RestoreOutcome RestoreBackup(const std::string& path, const WrittenStamp* expected, ProblemReporter& reporter);
 
+// The backup a restore of `path` puts back: that of the file a link points
+// to, or of `path` itself.
+std::string RestoredBackupPath(const std::string& path);
+
 // The warnings of a refused or failed restore.
 std::string NoBackupText(const std::string& path, const std::string& backupPath);
 std::string ChangedSinceText(const std::string& path);
