@@ -40,7 +40,7 @@ bool Command::Parse(std::string_view text)
 
 bool Command::CountsCharacters() const
 {
-    for (const SubCommand* sub : subCommands) {
+    for (const std::unique_ptr<SubCommand>& sub : subCommands) {
         switch (sub->GetKind()) {
         case SubCommand::UpperCase:
         case SubCommand::LowerCase:
@@ -48,7 +48,7 @@ bool Command::CountsCharacters() const
             return true;
         case SubCommand::Range:
         case SubCommand::Search:
-            for (const SubCommand* part = sub; part; part = part->Inner()) {
+            for (const SubCommand* part = sub.get(); part; part = part->Inner()) {
                 if (part->GetKind() == SubCommand::Range && !SelectsWholeLine(*part))
                     return true;
             }
