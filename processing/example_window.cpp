@@ -31,21 +31,28 @@ bool MyFrame::LoadExampleLines(const wxString& path, TextLines& lines)
         ReportFileError(FileError(path, FileError::Kind::OpenFailed));
         return false;
     }
-    if (config->WhatToLoad == 1)
+    switch (config->LinesToLoadChoice()) {
+    case LinesToLoad::All:
+        break;
+    case LinesToLoad::None:
         lines.Clear();
-    else if (config->WhatToLoad != 0)
+        break;
+    case LinesToLoad::First:
         lines.Truncate(static_cast<size_t>(std::max(0, config->LoadLinesCount)));
+        break;
+    }
     return true;
 }
 
 // The page holding the old lines lets go of them first. With nothing to be
-// loaded (WhatToLoad 1) it keeps them instead, and keeps showing them.
+// loaded it keeps them instead, and keeps showing them.
 bool MyFrame::LoadCurrentExample()
 {
+    const bool loadsNothing = config->LinesToLoadChoice() == LinesToLoad::None;
     for (std::size_t page = 0; page < files->PageCount(); ++page) {
         ExampleList& list = files->Page(page);
         if (list.HoldsExample())
-            list.LetGoOfExample(config->WhatToLoad == 1);
+            list.LetGoOfExample(loadsNothing);
     }
     ExampleList* current = CurrentExampleList();
     if (!current)
@@ -53,7 +60,7 @@ bool MyFrame::LoadCurrentExample()
     TextLines lines;
     if (!LoadExampleLines(files->Path(static_cast<size_t>(files->Current())), lines))
         return false;
-    if (config->WhatToLoad != 1)
+    if (!loadsNothing)
         current->TakeExample(std::move(lines));
     return true;
 }
@@ -88,7 +95,7 @@ void MyFrame::ReloadExample()
 
 void MyFrame::RefreshExample()
 {
-    if (config->WhatToLoad == 1)
+    if (config->LinesToLoadChoice() == LinesToLoad::None)
         return;
     ExampleList* list = CurrentExampleList();
     if (!list)

@@ -1,5 +1,9 @@
 #include "settings/my_file_config.h"
 
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/gdicmn.h>
@@ -9,7 +13,6 @@ namespace {
 
 const char* const programName = "Linewright";
 const char* const programVersion = "0.01";
-const char* const defaultCommand = "[T]";
 
 // The per-user file follows the XDG layout: $XDG_CONFIG_HOME/<name>.conf,
 // normally ~/.config/lnwright.conf. The layout is a process-wide setting of
@@ -44,6 +47,72 @@ void WriteOrThrow(wxFileConfig& config, const char* key, const Value& value)
         throw MyFileConfig::ErrorProcessing();
 }
 
+// One stored value: its key, the member holding it and its value when the key
+// is absent. The table below drives reading, writing and the defaults.
+struct Setting {
+    using Member = std::variant<int MyFileConfig::*, bool MyFileConfig::*, wxString MyFileConfig::*>;
+    using Value = std::variant<int, bool, wxString>;
+
+    const char* key;
+    Member member;
+    Value byDefault;
+    // Left as it is in the file while the main window is maximized, so the
+    // window comes back at its normal size and place.
+    bool normalWindowOnly = false;
+};
+
+Setting Number(const char* key, int MyFileConfig::*member, int byDefault, bool normalWindowOnly = false)
+{
+    return {key, member, byDefault, normalWindowOnly};
+}
+
+Setting Flag(const char* key, bool MyFileConfig::*member, bool byDefault)
+{
+    return {key, member, byDefault};
+}
+
+Setting Text(const char* key, wxString MyFileConfig::*member, const char* byDefault)
+{
+    return {key, member, wxString(byDefault)};
+}
+
+// In the order of the file, after the program's name and version.
+const std::vector<Setting>& Settings()
+{
+    using C = MyFileConfig;
+    static const std::vector<Setting> settings = {
+        Flag("/Look/Main/Maximized", &C::MainMaximized, false),
+        Number("/Look/Main/Resolution/Width", &C::MainResolutionWidth, -1, true),
+        Number("/Look/Main/Resolution/Height", &C::MainResolutionHeight, -1, true),
+        Number("/Look/Main/Position/X", &C::MainPositionX, -1, true),
+        Number("/Look/Main/Position/Y", &C::MainPositionY, -1, true),
+        Number("/Look/Main/ExampleWindow/FirstColumn/Width", &C::FirstColumnWidth, -1),
+        Number("/Look/Main/ExampleWindow/SecondColumn/Width", &C::SecondColumnWidth, -1),
+        Number("/Preferences/ExampleWindow/WhatToLoad", &C::WhatToLoad, 0),
+        Number("/Preferences/ExampleWindow/LoadLinesCount", &C::LoadLinesCount, 20),
+        Text("/Preferences/CommandLine/LastCommand", &C::LastCommand, "[T]"),
+        Flag("/Preferences/ExampleWindow/RefreshAutomatically", &C::RefreshAutomatically, true),
+        Flag("/Preferences/KeepBackupFiles", &C::KeepBackupFiles, true),
+        Flag("/Preferences/DeleteBackupFilesAfterProgramExit", &C::DeleteBackupFilesAfterProgramExit, false),
+        Flag("/Preferences/KeepLines", &C::KeepLines, true),
+        Number("/Look/PreferencesDialog/Resolution/Width", &C::PreferencesDialogResolutionWidth, -1),
+        Number("/Look/PreferencesDialog/Position/X", &C::PreferencesDialogPositionX, -1),
+        Number("/Look/PreferencesDialog/Position/Y", &C::PreferencesDialogPositionY, -1),
+    };
+    return settings;
+}
+
+template <typename Value>
+Value DefaultOf(Value MyFileConfig::*member)
+{
+    for (const Setting& setting : Settings()) {
+        const auto* candidate = std::get_if<Value MyFileConfig::*>(&setting.member);
+        if (candidate && *candidate == member)
+            return std::get<Value>(setting.byDefault);
+    }
+    return Value();
+}
+
 }  // namespace
 
 MyFileConfig::MyFileConfig(const wxString& appName) : MyFileConfig(OpenUserConfig(appName)) {}
@@ -53,12 +122,11 @@ MyFileConfig::MyFileConfig(wxFileConfig* config) : fileConfig(config)
     // A stored command is the user's own text: "$HOME" in it must come back
     // as "$HOME", not as the value of the variable.
     fileConfig->SetExpandEnvVars(false);
-    wxConfigBase::Set(fileConfig);
+    wxConfigBase::Set(fileConfig.get());
     try {
         ReadAll();
     } catch (...) {  // out of memory: no destructor will release the configuration
         wxConfigBase::Set(nullptr);
-        delete fileConfig;
         throw;
     }
 }
@@ -70,9 +138,9 @@ MyFileConfig::~MyFileConfig()
     } catch (const ErrorProcessing&) {
         // The keys written so far are saved; the rest keep their old values.
     }
-    if (wxConfigBase::Get(false) == fileConfig)
+    if (wxConfigBase::Get(false) == fileConfig.get())
         wxConfigBase::Set(nullptr);
-    delete fileConfig;  // writes the per-user file
+    fileConfig.reset();  // writes the per-user file
 }
 
 wxString MyFileConfig::LocalFilePath(const wxString& appName)
@@ -119,67 +187,44 @@ void MyFileConfig::GetDefaultPreferences(int& whatToLoad, int& linesCount,
                                          bool& refreshAutomatically, bool& keepBackupFiles,
                                          bool& keepLines, bool& deleteBackupFilesAfterProgramExit)
 {
-    whatToLoad = 0;
-    linesCount = 20;
-    refreshAutomatically = true;
-    keepBackupFiles = true;
-    keepLines = true;
-    deleteBackupFilesAfterProgramExit = false;
+    whatToLoad = DefaultOf(&MyFileConfig::WhatToLoad);
+    linesCount = DefaultOf(&MyFileConfig::LoadLinesCount);
+    refreshAutomatically = DefaultOf(&MyFileConfig::RefreshAutomatically);
+    keepBackupFiles = DefaultOf(&MyFileConfig::KeepBackupFiles);
+    keepLines = DefaultOf(&MyFileConfig::KeepLines);
+    deleteBackupFilesAfterProgramExit = DefaultOf(&MyFileConfig::DeleteBackupFilesAfterProgramExit);
 }
 
 void MyFileConfig::SetDefaults()
 {
-    GetDefaultPreferences(WhatToLoad, LoadLinesCount, RefreshAutomatically, KeepBackupFiles,
-                          KeepLines, DeleteBackupFilesAfterProgramExit);
-    LastCommand = defaultCommand;
-    MainResolutionWidth = -1;
-    MainResolutionHeight = -1;
-    MainPositionX = -1;
-    MainPositionY = -1;
-    MainMaximized = false;
-    PreferencesDialogResolutionWidth = -1;
-    PreferencesDialogPositionX = -1;
-    PreferencesDialogPositionY = -1;
+    for (const Setting& setting : Settings()) {
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_reference_t<decltype(this->*member)>;
+                this->*member = std::get<Value>(setting.byDefault);
+            },
+            setting.member);
+    }
 }
 
+// A typed read leaves the member as it is when the key is absent.
 void MyFileConfig::ReadAll()
 {
     SetDefaults();
-    ReadLook();
-    fileConfig->Read("/Preferences/ExampleWindow/WhatToLoad", &WhatToLoad);
-    fileConfig->Read("/Preferences/ExampleWindow/LoadLinesCount", &LoadLinesCount);
-    fileConfig->Read("/Preferences/CommandLine/LastCommand", &LastCommand);
-    fileConfig->Read("/Preferences/ExampleWindow/RefreshAutomatically", &RefreshAutomatically);
-    fileConfig->Read("/Preferences/KeepBackupFiles", &KeepBackupFiles);
-    fileConfig->Read("/Preferences/DeleteBackupFilesAfterProgramExit",
-                     &DeleteBackupFilesAfterProgramExit);
-    fileConfig->Read("/Preferences/KeepLines", &KeepLines);
-    fileConfig->Read("/Look/PreferencesDialog/Resolution/Width", &PreferencesDialogResolutionWidth);
-    fileConfig->Read("/Look/PreferencesDialog/Position/X", &PreferencesDialogPositionX);
-    fileConfig->Read("/Look/PreferencesDialog/Position/Y", &PreferencesDialogPositionY);
+    for (const Setting& setting : Settings())
+        std::visit([&](auto member) { fileConfig->Read(setting.key, &(this->*member)); }, setting.member);
+    ForgetPositionOffScreen();
 }
 
-void MyFileConfig::ReadLook()
+// A stored position beyond the screen (a monitor since removed) would open
+// the window out of sight; the size is not checked.
+void MyFileConfig::ForgetPositionOffScreen()
 {
-    MainResolutionWidth = fileConfig->ReadLong("/Look/Main/Resolution/Width", -1);
-    MainResolutionHeight = fileConfig->ReadLong("/Look/Main/Resolution/Height", -1);
-
-    MainPositionX = -1;
-    MainPositionY = -1;
-    fileConfig->Read("/Look/Main/Position/X", &MainPositionX);
-    fileConfig->Read("/Look/Main/Position/Y", &MainPositionY);
-    fileConfig->Read("/Look/Main/Maximized", &MainMaximized);
-
     const wxSize screen = wxGetDisplaySize();
     if (MainPositionX < 0 || MainPositionX > screen.GetWidth())
         MainPositionX = -1;
     if (MainPositionY < 0 || MainPositionY > screen.GetHeight())
         MainPositionY = -1;
-
-    FirstColumnWidth = -1;
-    SecondColumnWidth = -1;
-    fileConfig->Read("/Look/Main/ExampleWindow/FirstColumn/Width", &FirstColumnWidth);
-    fileConfig->Read("/Look/Main/ExampleWindow/SecondColumn/Width", &SecondColumnWidth);
 }
 
 void MyFileConfig::WriteAll()
@@ -187,33 +232,9 @@ void MyFileConfig::WriteAll()
     wxFileConfig& config = *fileConfig;
     WriteOrThrow(config, "/ProgramName", wxString(programName));
     WriteOrThrow(config, "/ProgramVersion", wxString(programVersion));
-    WriteLook();
-    WriteOrThrow(config, "/Preferences/ExampleWindow/WhatToLoad", WhatToLoad);
-    WriteOrThrow(config, "/Preferences/ExampleWindow/LoadLinesCount", LoadLinesCount);
-    WriteOrThrow(config, "/Preferences/CommandLine/LastCommand", LastCommand);
-    WriteOrThrow(config, "/Preferences/ExampleWindow/RefreshAutomatically", RefreshAutomatically);
-    WriteOrThrow(config, "/Preferences/KeepBackupFiles", KeepBackupFiles);
-    WriteOrThrow(config, "/Preferences/DeleteBackupFilesAfterProgramExit",
-                 DeleteBackupFilesAfterProgramExit);
-    WriteOrThrow(config, "/Preferences/KeepLines", KeepLines);
-    WriteOrThrow(config, "/Look/PreferencesDialog/Resolution/Width",
-                 PreferencesDialogResolutionWidth);
-    WriteOrThrow(config, "/Look/PreferencesDialog/Position/X", PreferencesDialogPositionX);
-    WriteOrThrow(config, "/Look/PreferencesDialog/Position/Y", PreferencesDialogPositionY);
-}
-
-void MyFileConfig::WriteLook()
-{
-    wxFileConfig& config = *fileConfig;
-    // While maximized, the normal window's size and position already in the
-    // file are left as they are, so the window comes back at them.
-    WriteOrThrow(config, "/Look/Main/Maximized", MainMaximized);
-    if (!MainMaximized) {
-        WriteOrThrow(config, "/Look/Main/Resolution/Width", MainResolutionWidth);
-        WriteOrThrow(config, "/Look/Main/Resolution/Height", MainResolutionHeight);
-        WriteOrThrow(config, "/Look/Main/Position/X", MainPositionX);
-        WriteOrThrow(config, "/Look/Main/Position/Y", MainPositionY);
+    for (const Setting& setting : Settings()) {
+        if (setting.normalWindowOnly && MainMaximized)
+            continue;
+        std::visit([&](auto member) { WriteOrThrow(config, setting.key, this->*member); }, setting.member);
     }
-    WriteOrThrow(config, "/Look/Main/ExampleWindow/FirstColumn/Width", FirstColumnWidth);
-    WriteOrThrow(config, "/Look/Main/ExampleWindow/SecondColumn/Width", SecondColumnWidth);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
+
+#include "settings/lines_to_load.h"
 
 class wxFileConfig;
 
@@ -32,8 +36,11 @@ public:
                                       bool& keepBackupFiles, bool& keepLines,
                                       bool& deleteBackupFilesAfterProgramExit);
 
+    // WhatToLoad as its users read it.
+    LinesToLoad LinesToLoadChoice() const { return LinesToLoadOf(WhatToLoad); }
+
 private:
-    wxFileConfig* fileConfig;
+    std::unique_ptr<wxFileConfig> fileConfig;
 
 public:
     int WhatToLoad;
@@ -57,7 +64,6 @@ public:
 private:
     void SetDefaults();
     void ReadAll();
-    void ReadLook();
+    void ForgetPositionOffScreen();
     void WriteAll();
-    void WriteLook();
 };

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "settings/lines_to_load.h"
+
 // The six preferences exchanged between the frame and the preferences dialog.
+// The program's defaults are the store's (MyFileConfig::GetDefaultPreferences).
 struct PreferenceValues {
-    int WhatToLoad = 0;
-    int LoadLinesCount = 20;
-    bool RefreshAutomatically = true;
-    bool KeepBackupFiles = true;
-    bool KeepLines = true;
-    bool DeleteBackupFilesAfterProgramExit = false;
+    LinesToLoad WhatToLoad{};
+    int LoadLinesCount{};
+    bool RefreshAutomatically{};
+    bool KeepBackupFiles{};
+    bool KeepLines{};
+    bool DeleteBackupFilesAfterProgramExit{};
 };

@@ -5,15 +5,10 @@
 
 namespace {
 
-int ShownWhatToLoad(int whatToLoad)
-{
-    return whatToLoad == 0 || whatToLoad == 1 ? whatToLoad : 2;
-}
-
 PreferenceValues StoredPreferences(const MyFileConfig& config)
 {
     PreferenceValues values;
-    values.WhatToLoad = ShownWhatToLoad(config.WhatToLoad);
+    values.WhatToLoad = config.LinesToLoadChoice();
     values.LoadLinesCount = config.LoadLinesCount;
     values.RefreshAutomatically = config.RefreshAutomatically;
     values.KeepBackupFiles = config.KeepBackupFiles;
@@ -25,10 +20,11 @@ PreferenceValues StoredPreferences(const MyFileConfig& config)
 PreferenceValues DefaultPreferences()
 {
     PreferenceValues values;
-    MyFileConfig::GetDefaultPreferences(values.WhatToLoad, values.LoadLinesCount,
+    int whatToLoad = 0;
+    MyFileConfig::GetDefaultPreferences(whatToLoad, values.LoadLinesCount,
                                         values.RefreshAutomatically, values.KeepBackupFiles,
                                         values.KeepLines, values.DeleteBackupFilesAfterProgramExit);
-    values.WhatToLoad = ShownWhatToLoad(values.WhatToLoad);
+    values.WhatToLoad = LinesToLoadOf(whatToLoad);
     return values;
 }
 
@@ -53,18 +49,17 @@ void MyFrame::OnPreferences(wxCommandEvent&)
 
     dialog.GetValues(values);
     switch (values.WhatToLoad) {
-    case 0:
-    case 1:
-        config->WhatToLoad = values.WhatToLoad;
+    case LinesToLoad::All:
+    case LinesToLoad::None:
         break;
-    case 2:
-        config->WhatToLoad = 2;
+    case LinesToLoad::First:
         config->LoadLinesCount = values.LoadLinesCount;
         break;
     default:
         ReportInternalError();
         return;
     }
+    config->WhatToLoad = static_cast<int>(values.WhatToLoad);
     config->RefreshAutomatically = values.RefreshAutomatically;
     config->KeepBackupFiles = values.KeepBackupFiles;
     config->DeleteBackupFilesAfterProgramExit = values.DeleteBackupFilesAfterProgramExit;

@@ -14,7 +14,7 @@ namespace {
 
 const char* const helpSection = "output/menu_items/preferences.html";
 
-enum ShowChoice { ShowAllLines = 0, ShowNothing = 1, ShowFirstLines = 2 };
+// The show choice lists the LinesToLoad in their order.
 enum RefreshChoice { RefreshWhileTyping = 0, RefreshOnEnter = 1 };
 
 // A line count is accepted when the whole text is a number (read in the C
@@ -32,9 +32,9 @@ bool IsValidLinesCount(const wxString& text)
     return text.ToCLong(&integer, 10);
 }
 
-int ShowChoiceIndex(int whatToLoad)
+int ShowChoiceIndex(LinesToLoad lines)
 {
-    return whatToLoad == ShowAllLines || whatToLoad == ShowNothing ? whatToLoad : ShowFirstLines;
+    return static_cast<int>(lines);
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ void PreferencesDialog::SetValues(const PreferenceValues& values)
 
 void PreferencesDialog::GetValues(PreferenceValues& values) const
 {
-    values.WhatToLoad = ShowChoiceIndex(m_show_choice->GetSelection());
+    values.WhatToLoad = LinesToLoadOf(m_show_choice->GetSelection());
     long count = 0;
     m_shown_lines_count->GetValue().ToCLong(&count, 10);
     values.LoadLinesCount = static_cast<int>(count);
@@ -117,12 +117,12 @@ void PreferencesDialog::OnInitDialog(wxInitDialogEvent&)
 
 void PreferencesDialog::OnUpdateShowChoice(wxUpdateUIEvent&)
 {
-    m_shown_lines_count->Enable(m_show_choice->GetSelection() == ShowFirstLines);
+    m_shown_lines_count->Enable(m_show_choice->GetSelection() == ShowChoiceIndex(LinesToLoad::First));
 }
 
 void PreferencesDialog::OnUpdateRefreshChoice(wxUpdateUIEvent&)
 {
-    m_refresh_choice->Enable(m_show_choice->GetSelection() != ShowNothing);
+    m_refresh_choice->Enable(m_show_choice->GetSelection() != ShowChoiceIndex(LinesToLoad::None));
 }
 
 void PreferencesDialog::OnUpdateDeleteBackupFiles(wxUpdateUIEvent&)
@@ -132,7 +132,7 @@ void PreferencesDialog::OnUpdateDeleteBackupFiles(wxUpdateUIEvent&)
 
 void PreferencesDialog::OnOK(wxCommandEvent& event)
 {
-    if (m_show_choice->GetSelection() != ShowFirstLines) {
+    if (m_show_choice->GetSelection() != ShowChoiceIndex(LinesToLoad::First)) {
         event.Skip();
         return;
     }

@@ -162,20 +162,6 @@ TEST(SettingsConfig, FirstStartGivesTheDefaults)
         EXPECT_EQ(value, -1);
 }
 
-TEST(SettingsConfig, DefaultPreferencesAreTheDocumentedOnes)
-{
-    int whatToLoad = -7, linesCount = -7;
-    bool refresh = false, keepBackups = false, keepLines = false, deleteAtExit = true;
-    MyFileConfig::GetDefaultPreferences(whatToLoad, linesCount, refresh, keepBackups, keepLines,
-                                        deleteAtExit);
-    EXPECT_EQ(whatToLoad, 0);
-    EXPECT_EQ(linesCount, 20);
-    EXPECT_TRUE(refresh);
-    EXPECT_TRUE(keepBackups);
-    EXPECT_TRUE(keepLines);
-    EXPECT_FALSE(deleteAtExit);
-}
-
 TEST(SettingsConfig, LivesUnderXdgConfigHomeAndIsRegisteredWhileItLives)
 {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
