@@ -25,12 +25,16 @@ const char* const kHelp =
     "  --delete-backups   with -i: delete each backup once its file is rewritten\n"
     "  --no-keep-lines    a search that finds nothing gives empty text instead of\n"
     "                     the whole line\n"
-    "  --                 ends the options (for a COMMAND starting with '-')\n"
+    "  --                 ends the options; give a COMMAND or FILE that starts\n"
+    "                     with '-' after it\n"
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
-    "Exit status: 0 when all went well, 1 when a file could not be read or\n"
-    "rewritten, 2 on a syntax error in COMMAND or a usage error.\n";
+    "Options may stand anywhere before '--'.\n"
+    "\n"
+    "Exit status: 0 when all went well, 1 when any file gave a warning (it could\n"
+    "not be read, rewritten or its backup deleted, or was named twice), 2 on a\n"
+    "syntax error in COMMAND or a usage error.\n";
 
 const char* const kVersion = "lnw 0.01\n";
 
@@ -38,41 +42,54 @@ namespace {
 
 const char* const kListOption = "--list";
 
-// Reads the options in front of the command; false on an unknown option.
-bool ReadFlags(const std::vector<std::string>& arguments, std::size_t& next, Options& options,
-               std::string& error)
+// Takes the option `arguments[next]` (which may take the argument after it);
+// false on an unknown option.
+bool ReadOption(const std::vector<std::string>& arguments, std::size_t& next, Options& options,
+                std::string& error)
 {
-    for (; next < arguments.size(); ++next) {
-        const std::string& argument = arguments[next];
-        if (argument == "--") {
-            ++next;
-            return true;
-        }
-        if (argument.size() < 2 || argument[0] != '-')
-            return true;
-        if (argument == "-h" || argument == "--help") {
-            options.mode = Options::Mode::Help;
-        } else if (argument == "--version") {
-            if (options.mode != Options::Mode::Help)
-                options.mode = Options::Mode::Version;
-        } else if (argument == "-i" || argument == "--in-place") {
-            if (options.mode == Options::Mode::Filter)
-                options.mode = Options::Mode::InPlace;
-        } else if (argument == "--no-keep-lines") {
-            options.keepLines = false;
-        } else if (argument == "--delete-backups") {
-            options.deleteBackups = true;
-        } else if (argument == kListOption) {
-            if (++next == arguments.size() || arguments[next].empty()) {
-                error = "option --list needs a file name";
-                return false;
-            }
-            options.listFile = arguments[next];
-        } else if (argument.compare(0, 7, "--list=") == 0 && argument.size() > 7) {
-            options.listFile = argument.substr(7);
-        } else {
-            error = "unknown option " + argument;
+    const std::string& argument = arguments[next];
+    if (argument == "-h" || argument == "--help") {
+        options.mode = Options::Mode::Help;
+    } else if (argument == "--version") {
+        if (options.mode != Options::Mode::Help)
+            options.mode = Options::Mode::Version;
+    } else if (argument == "-i" || argument == "--in-place") {
+        if (options.mode == Options::Mode::Filter)
+            options.mode = Options::Mode::InPlace;
+    } else if (argument == "--no-keep-lines") {
+        options.keepLines = false;
+    } else if (argument == "--delete-backups") {
+        options.deleteBackups = true;
+    } else if (argument == kListOption) {
+        if (++next == arguments.size() || arguments[next].empty()) {
+            error = "option --list needs a file name";
             return false;
+        }
+        options.listFile = arguments[next];
+    } else if (argument.compare(0, 7, "--list=") == 0 && argument.size() > 7) {
+        options.listFile = argument.substr(7);
+    } else {
+        error = "unknown option " + argument;
+        return false;
+    }
+    return true;
+}
+
+// Sorts the arguments into options and the rest, GNU style: an option may
+// stand anywhere before "--", and everything after "--" is no option.
+bool ReadArguments(const std::vector<std::string>& arguments, Options& options,
+                   std::vector<std::string>& operands, std::string& error)
+{
+    bool optionsEnded = false;
+    for (std::size_t next = 0; next < arguments.size(); ++next) {
+        const std::string& argument = arguments[next];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            if (!ReadOption(arguments, next, options, error))
+                return false;
+        } else {
+            operands.push_back(argument);
         }
     }
     return true;
@@ -106,16 +123,16 @@ bool CheckCombination(const Options& options, bool inPlaceAsked, std::string& er
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error)
 {
     options = Options();
-    std::size_t next = 0;
-    if (!ReadFlags(arguments, next, options, error))
+    std::vector<std::string> operands;
+    if (!ReadArguments(arguments, options, operands, error))
         return false;
     if (options.mode == Options::Mode::Help || options.mode == Options::Mode::Version)
         return true;
-    if (next == arguments.size()) {
+    if (operands.empty()) {
         error = "no COMMAND given";
         return false;
     }
-    options.command = arguments[next++];
-    options.files.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
+    options.command = operands.front();
+    options.files.assign(operands.begin() + 1, operands.end());
     return CheckCombination(options, options.mode == Options::Mode::InPlace, error);
 }

@@ -15,9 +15,9 @@ struct Options {
     std::vector<std::string> files;
 };
 
-// Reads the arguments (without the program name). Options come before the
-// command; "--" ends them, so that a command may start with "-". False with
-// `error` set on a usage error.
+// Reads the arguments (without the program name). Options may stand
+// anywhere before "--", which ends them, so that a command or file name may
+// start with "-". False with `error` set on a usage error.
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
 
 extern const char* const kUsage;
