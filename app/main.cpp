@@ -4,6 +4,7 @@
 
 #include "app/launch_arguments.h"
 #include "app/linewright_app.h"
+#include "files/standard_descriptors.h"
 
 wxIMPLEMENT_APP_NO_MAIN(LinewrightApp);
 
@@ -11,6 +12,7 @@ wxIMPLEMENT_APP_NO_MAIN(LinewrightApp);
 // without a graphical session; everything else goes to the application.
 int main(int argc, char** argv)
 {
+    OpenStandardDescriptors();
     const LaunchArguments arguments =
         ParseLaunchArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (arguments.action == LaunchArguments::Action::ShowHelp) {

@@ -13,6 +13,7 @@
 #include "files/line_reader.h"
 #include "files/line_stream_transform.h"
 #include "files/output_buffer.h"
+#include "files/regular_file.h"
 
 namespace {
 
@@ -85,10 +86,11 @@ int RunFilter(Command& command, const std::vector<std::string>& files, ProblemRe
     bool owesLineEnd = false;
     if (files.empty()) {
         InputResult result = TransformInput(STDIN_FILENO, command, output, owesLineEnd);
+        const int readError = errno;
         if (result == InputResult::OutputFailed || !output.Flush())
             return ReportOutputFailure();
         if (result == InputResult::Unreadable) {
-            reporter.FileError(FileErrorKind::OpenFailed, "standard input");
+            reporter.FileError(FileErrorKind::OpenFailed, "standard input", SystemReason(readError));
             return 1;
         }
         return 0;
@@ -100,7 +102,7 @@ int RunFilter(Command& command, const std::vector<std::string>& files, ProblemRe
         if (result == InputResult::OutputFailed)
             return ReportOutputFailure();
         if (result == InputResult::Unreadable) {
-            reporter.FileError(FileErrorKind::OpenFailed, name);
+            reporter.FileError(FileErrorKind::OpenFailed, name, SystemReason(errno));
             status = 1;
         }
     }

@@ -1,5 +1,7 @@
 #include "cli/in_place_mode.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -10,11 +12,15 @@
 
 namespace {
 
-// Fills `paths` from the list file; false when the list gives nothing to do
+// Fills `paths` from the list file, whose directory becomes the working
+// directory as in the program; false when the list gives nothing to do
 // because it could not be read or is empty.
-bool ReadList(const std::string& listFile, std::vector<std::string>& paths, StderrReporter& reporter)
+bool ReadList(const std::string& listFile, std::vector<std::string>& paths, StderrReporter& reporter,
+              FileSystem& system)
 {
-    switch (ReadFileListPaths(listFile, paths, reporter)) {
+    FileList list = ReadListFile(listFile, reporter, system);
+    (void)!chdir(list.folder.c_str());
+    switch (list.status) {
     case FileListStatus::Unreadable:
         return false;
     case FileListStatus::Empty:
@@ -23,26 +29,40 @@ bool ReadList(const std::string& listFile, std::vector<std::string>& paths, Stde
     case FileListStatus::Read:
         break;
     }
+    paths = std::move(list.paths);
     return true;
 }
 
 }  // namespace
 
-int RunInPlace(Command& command, const Options& options, StderrReporter& reporter)
+int RunInPlace(Command& command, const Options& options, StderrReporter& reporter, FileSystem& system)
 {
     std::vector<std::string> paths = options.files;
-    if (!options.listFile.empty() && !ReadList(options.listFile, paths, reporter))
+    if (!options.listFile.empty() && !ReadList(options.listFile, paths, reporter, system))
         return 1;
-    const bool listComplete = reporter.FileErrors() == 0;  // no missing entry
 
-    std::vector<std::string> keptBackups;
-    const std::vector<std::string> failed =
-        TransformFiles(paths, command, !options.deleteBackups, reporter, keptBackups);
+    RewriteRun run(command, !options.deleteBackups, reporter, system);
+    std::vector<std::string> failed;
+    std::size_t repeats = 0;
+    for (const std::string& path : paths) {
+        switch (run.Rewrite(path)) {
+        case RewriteRun::Result::Rewritten:
+            break;
+        case RewriteRun::Result::Failed:
+            failed.push_back(path);
+            break;
+        case RewriteRun::Result::Repeated:
+            ++repeats;
+            break;
+        }
+    }
     if (!failed.empty()) {
         reporter.Warning(kFailedFilesHeading);
         for (const std::string& path : failed)
             reporter.Warning(path);
     }
-    reporter.Warning(ProcessingSummary(failed.size(), paths.size()));
-    return failed.empty() && listComplete ? 0 : 1;
+    reporter.Warning(ProcessingSummary(failed.size(), paths.size() - repeats));
+    // Any warning about a file fails the run: a missing list entry, a
+    // repeat, a backup that could not be deleted.
+    return failed.empty() && repeats == 0 && reporter.FileErrors() == 0 ? 0 : 1;
 }

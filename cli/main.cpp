@@ -10,6 +10,7 @@
 #include "cli/in_place_mode.h"
 #include "cli/options.h"
 #include "cli/stderr_reporter.h"
+#include "files/standard_descriptors.h"
 #include "language/command.h"
 
 namespace {
@@ -32,6 +33,7 @@ int RunCommand(const Options& options)
 
 int main(int argc, char** argv)
 {
+    OpenStandardDescriptors();
     Options options;
     std::string error;
     if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

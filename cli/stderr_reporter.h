@@ -8,9 +8,9 @@
 // Prints each problem of the file work on standard error, one per line.
 class StderrReporter : public ProblemReporter {
 public:
-    void FileError(FileErrorKind kind, const std::string& fileName) override
+    void FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason) override
     {
-        Warning(FileErrorText(kind, fileName));
+        Warning(FileErrorText(kind, fileName, reason));
         ++fileErrors;
     }
     void Warning(const std::string& text) override

@@ -1,6 +1,17 @@
 #include "files/file_error.h"
 
-std::string FileErrorText(FileErrorKind kind, const std::string& fileName)
+namespace {
+
+// The sentence with the reason in place of its full stop.
+std::string WithReason(const std::string& sentence, const std::string& reason)
+{
+    if (reason.empty())
+        return sentence;
+    const bool stop = !sentence.empty() && sentence.back() == '.';
+    return sentence.substr(0, sentence.size() - (stop ? 1 : 0)) + ": " + reason;
+}
+
+std::string SentenceOf(FileErrorKind kind, const std::string& fileName)
 {
     switch (kind) {
     case FileErrorKind::OpenFailed:
@@ -21,7 +32,14 @@ std::string FileErrorText(FileErrorKind kind, const std::string& fileName)
     return "Unknown error with file " + fileName + ".";
 }
 
-std::string RenameErrorText(const std::string& path, const std::string& backupPath)
+}  // namespace
+
+std::string FileErrorText(FileErrorKind kind, const std::string& fileName, const std::string& reason)
 {
-    return "Unidentified error when renaming\n\"" + path + "\" to\n\"" + backupPath + "\".";
+    return WithReason(SentenceOf(kind, fileName), reason);
+}
+
+std::string RenameErrorText(const std::string& path, const std::string& backupPath, const std::string& reason)
+{
+    return WithReason("Unidentified error when renaming\n\"" + path + "\" to\n\"" + backupPath + "\".", reason);
 }

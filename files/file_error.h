@@ -12,16 +12,20 @@ enum class FileErrorKind {
     DeleteFailed = 5,
 };
 
-// The warning text of a file failure, exactly as the user reads it.
-std::string FileErrorText(FileErrorKind kind, const std::string& fileName);
+// The warning text of a file failure, exactly as the user reads it. A
+// reason (the system's words, say) follows the sentence: "Error when
+// writing to file f.txt: No space left on device".
+std::string FileErrorText(FileErrorKind kind, const std::string& fileName, const std::string& reason = {});
 
 // The warning of a move aside that failed for a reason other than a vanished file.
-std::string RenameErrorText(const std::string& path, const std::string& backupPath);
+std::string RenameErrorText(const std::string& path, const std::string& backupPath,
+                            const std::string& reason = {});
 
 // Receives the failures of file work. The GUI queues them in its log; lnw prints them.
 class ProblemReporter {
 public:
     virtual ~ProblemReporter() = default;
-    virtual void FileError(FileErrorKind kind, const std::string& fileName) = 0;
+    // `reason` is empty where there is none to tell.
+    virtual void FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason) = 0;
     virtual void Warning(const std::string& text) = 0;
 };

@@ -1,38 +1,60 @@
 #include "files/file_list.h"
 
-#include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "files/path_text.h"
 #include "files/text_lines.h"
 
-FileListStatus ReadFileListPaths(const std::string& listPath, std::vector<std::string>& paths,
-                                 ProblemReporter& reporter)
+namespace {
+
+// `path` as written, put after `folder` when relative; the system resolves it.
+std::string Joined(const std::string& folder, const std::string& path)
 {
-    paths.clear();
-    // Made absolute first, so that a relative list path still names the list
-    // once its directory has become the working directory.
-    const std::string absoluteList = AbsolutePath(listPath, CurrentDirectory());
-    const std::string listDirectory = DirectoryPart(absoluteList);
-    const bool moved = chdir(listDirectory.c_str()) == 0;
-    const std::string base = moved ? CurrentDirectory() : listDirectory;
+    return !path.empty() && path[0] == '/' ? path : folder + "/" + path;
+}
+
+// The absolute name of the regular file that `path` names; false when it names none.
+bool RegularFileNamed(FileSystem& system, const std::string& path, std::string& resolved)
+{
+    if (path.find('\0') != std::string::npos)
+        return false;  // no file name holds a NUL byte
+    struct stat info;
+    return system.StatAt(AT_FDCWD, path.c_str(), info, 0) == 0 && S_ISREG(info.st_mode) &&
+           system.Resolve(path, resolved);
+}
+
+std::string ListFolder(FileSystem& system, const std::string& listPath)
+{
+    const std::string directory = DirectoryPart(listPath);
+    const std::string written = directory.empty() ? CurrentDirectory() : Joined(CurrentDirectory(), directory);
+    std::string resolved;
+    return system.Resolve(written, resolved) ? resolved : written;
+}
+
+}  // namespace
+
+FileList ReadListFile(const std::string& listPath, ProblemReporter& reporter, FileSystem& system)
+{
+    FileList list;
+    list.folder = ListFolder(system, listPath);
 
     TextLines lines;
-    if (!lines.Load(absoluteList)) {
-        reporter.FileError(FileErrorKind::OpenFailed, listPath);
-        return FileListStatus::Unreadable;
+    std::string reason;
+    if (!lines.Load(listPath, reason, system)) {
+        reporter.FileError(FileErrorKind::OpenFailed, listPath, reason);
+        return list;
     }
-    if (lines.Empty())
-        return FileListStatus::Empty;
-
+    list.status = lines.Empty() ? FileListStatus::Empty : FileListStatus::Read;
     for (std::size_t index = 0; index < lines.Count(); ++index) {
         const std::string line(lines.Line(index));
         if (line.empty())
             continue;
-        const std::string absolute = AbsolutePath(line, base.empty() ? listDirectory : base);
-        if (RegularFileExists(absolute))
-            paths.push_back(absolute);
+        std::string resolved;
+        if (RegularFileNamed(system, Joined(list.folder, line), resolved))
+            list.paths.push_back(resolved);
         else
-            reporter.FileError(FileErrorKind::SourceMissing, line);
+            reporter.FileError(FileErrorKind::SourceMissing, line, {});
     }
-    return FileListStatus::Read;
+    return list;
 }

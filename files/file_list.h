@@ -4,14 +4,27 @@
 #include <vector>
 
 #include "files/file_error.h"
+#include "files/file_system.h"
 
 enum class FileListStatus { Unreadable, Empty, Read };
 
-// Reads a file with file list: makes the list's directory the working
-// directory, then takes each non-empty line as a path exactly as written
-// (relative paths made absolute against that directory, "." and ".."
-// resolved) and appends every path naming an existing file to `paths`
-// (cleared first). A list that cannot be read is reported as OpenFailed for
-// `listPath`; a missing entry as SourceMissing with the line as written.
-FileListStatus ReadFileListPaths(const std::string& listPath, std::vector<std::string>& paths,
-                                 ProblemReporter& reporter);
+// What a file with file list names.
+struct FileList {
+    FileListStatus status = FileListStatus::Unreadable;
+    // The list's directory, absolute: the caller makes it the working
+    // directory, whether or not the list could be read.
+    std::string folder;
+    // The regular files named, each by its absolute name with links, "."
+    // and ".." resolved through the file system.
+    std::vector<std::string> paths;
+};
+
+// Reads a file with file list. Each non-empty line is a path exactly as
+// written, relative ones taken from the list's directory, and is resolved as
+// the system would open it (a ".." after a link leaves the link's target; a
+// trailing "/" names a directory). A list that cannot be read, or is no
+// regular file, is reported as OpenFailed for `listPath` (a FIFO or device is
+// refused without being read); a line that names no regular file is reported
+// as SourceMissing with the line as written.
+FileList ReadListFile(const std::string& listPath, ProblemReporter& reporter,
+                      FileSystem& system = RealFileSystem());

@@ -1,40 +1,35 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#include <cstddef>
 #include <string>
 
 #include "files/file_descriptor.h"
+#include "files/file_identity.h"
+#include "files/file_system.h"
 
-// The system calls of the in-place rewrite. Each returns false (or a closed
-// descriptor) with errno set on failure.
+// Steps of the in-place rewrite on names within one open directory. Each
+// returns false (or a closed descriptor) with errno set on failure.
 
-// Moves `from` to `to` without ever replacing an entry at `to` (EEXIST then),
-// even one that appears at the last moment. Where the file system lacks the
-// atomic rename, a hard link to `to` followed by removing `from` does the
-// same; where links are unsupported too, the move fails rather than risk
-// overwriting.
-bool MoveNoReplace(const std::string& from, const std::string& to);
+// The directory that holds `path` ("." for a bare name), opened for the calls below.
+FileDescriptor OpenDirectoryOf(FileSystem& system, const std::string& path);
 
-// Creates `path`, which must not exist, for writing, owned like `original`
-// where permitted and with exactly its permission bits (the umask is undone).
-FileDescriptor CreateLike(const std::string& path, const struct stat& original);
+// Moves `from` to `to` in `directory` without ever replacing an entry at
+// `to` (EEXIST then), even one that appears at the last moment. Where the
+// file system lacks the atomic rename, a hard link to `to` followed by
+// removing `from` does the same; where links are unsupported too, the move
+// fails rather than risk replacing anything.
+bool MoveNoReplace(FileSystem& system, int directory, const std::string& from, const std::string& to);
 
-FileDescriptor OpenBackupForReading(const std::string& path);
+// True when `name` in `directory` is, itself and not through a link, the file `identity`.
+bool IsFileAt(FileSystem& system, int directory, const std::string& name, const FileIdentity& identity);
 
-// read(2) of the backup, retried on EINTR.
-ssize_t ReadBackupBlock(int fd, char* buffer, std::size_t size);
+// Removes `name` from `directory` if it still is the file `identity`;
+// otherwise false with `reason` saying why.
+bool UnlinkIfFileAt(FileSystem& system, int directory, const std::string& name, const FileIdentity& identity,
+                    std::string& reason);
 
-// write(2) of the new file, retried on EINTR; true when it took `size` bytes.
-bool WriteNewBlock(int fd, const char* data, std::size_t size);
+// fsync of the file, then of the directory that holds it.
+bool SyncFileAndDirectory(FileSystem& system, int fd, int directory);
 
-// fsync of the file, then of the directory that holds `path`.
-bool SyncFileAndDirectory(int fd, const std::string& path);
-
-// fsync of the file at `path`, then of its directory; true when there is no
+// fsync of the file at `path` and of its directory; true when there is no
 // such file to sync.
-bool SyncPathAndDirectory(const std::string& path);
-
-bool DeleteBackupFile(const std::string& path);
+bool SyncPathAndDirectory(FileSystem& system, const std::string& path);

@@ -1,17 +1,20 @@
 #include "files/in_place_rewrite.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
 
-#include "language/command.h"
-#include "files/file_fault_hook.h"
+#include "files/file_attributes.h"
+#include "files/file_descriptor.h"
 #include "files/file_operations.h"
 #include "files/line_reader.h"
 #include "files/line_stream_transform.h"
 #include "files/output_buffer.h"
+#include "files/path_text.h"
+#include "files/regular_file.h"
+#include "language/command.h"
 
 const char* const kFailedFilesHeading = "These files couldn't be processed:";
 
@@ -19,68 +22,217 @@ namespace {
 
 const std::string kBackupSuffix = ".bak";
 
-bool EntryExists(const std::string& path)
+// Where a file's bytes are when putting them back under its name failed.
+std::string MovedAsideText(const std::string& path, const std::string& backupPath)
 {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
+    return "The old content of " + path + " is kept in " + backupPath + ".";
 }
 
-// The file a symbolic link finally points to; false when it points nowhere.
-bool ResolveLink(const std::string& link, std::string& target)
+// Moves `name` to `backupName` in `directory`, reporting a failure in the
+// program's words: a vanished file by the name the user gave (`path`), a
+// failed rename by the file's name (`file`) and `backupPath`.
+bool MoveAside(FileSystem& system, int directory, const std::string& name, const std::string& backupName,
+               const std::string& path, const std::string& file, const std::string& backupPath,
+               ProblemReporter& reporter)
 {
-    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(link.c_str(), nullptr), &std::free);
-    if (!resolved)
+    struct stat taken;
+    if (system.StatAt(directory, backupName.c_str(), taken, AT_SYMLINK_NOFOLLOW) == 0) {
+        reporter.FileError(FileErrorKind::BackupExists, backupPath, {});
         return false;
-    target = resolved.get();
-    return true;
+    }
+    if (MoveNoReplace(system, directory, name, backupName))
+        return true;
+    const int error = errno;
+    if (error == EEXIST)  // the backup name was taken after the check above
+        reporter.FileError(FileErrorKind::BackupExists, backupPath, {});
+    else if (error == ENOENT)
+        reporter.FileError(FileErrorKind::SourceMissing, path, {});
+    else
+        reporter.Warning(RenameErrorText(file, backupPath, SystemReason(error)));
+    return false;
 }
 
-// The file to rewrite: `path` itself, or the file it links to, which is moved
-// aside and rewritten beside itself so that the link stays a link. Only
-// regular files are rewritten; anything else is left as it is.
-bool FileToRewrite(const std::string& path, std::string& file, ProblemReporter& reporter)
-{
-    file = path;
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0)
-        return true;  // moving it aside reports the missing file
-    if (S_ISLNK(info.st_mode)) {
-        if (!ResolveLink(path, file) || stat(file.c_str(), &info) != 0) {
-            reporter.FileError(FileErrorKind::SourceMissing, path);
+// The rewrite of one file, step by step; each step reports its own failure.
+class FileRewrite {
+public:
+    FileRewrite(const std::string& path, Command& command, ProblemReporter& reporter, FileSystem& system)
+        : path(path), file(path), command(command), reporter(reporter), system(system)
+    {
+    }
+
+    bool Run(bool keepBackup, std::vector<std::string>& keptBackups)
+    {
+        if (!Locate() || !OpenSource() || !CheckWritable() ||
+            !MoveAside(system, directory.Get(), name, backupName, path, file, backupPath, reporter))
+            return false;
+        if (!IsFileAt(system, directory.Get(), backupName, original)) {
+            // Not what was opened: somebody else's file, which goes back untouched.
+            reporter.FileError(FileErrorKind::OpenFailed, path, kNameChanged);
+            if (!MoveNoReplace(system, directory.Get(), backupName, name))
+                reporter.Warning("The file that was named " + file + " is now named " + backupPath + ".");
             return false;
         }
+        if (!CreateNew() || !WriteNew(keepBackup)) {
+            PutBack();
+            return false;
+        }
+        Finish(keepBackup, keptBackups);
+        return true;
     }
-    if (!S_ISREG(info.st_mode)) {
-        reporter.FileError(FileErrorKind::OpenFailed, path);
+
+    bool Opened() const { return source.IsOpen(); }
+    FileIdentity Original() const { return original; }
+    FileIdentity Rewritten() const { return rewritten; }
+
+private:
+    // Reports a failure to reach the file as the system tells it.
+    bool Unreachable(int error, const std::string& reason)
+    {
+        if (error == ENOENT && reason != kNotARegularFile)
+            reporter.FileError(FileErrorKind::SourceMissing, path, {});
+        else
+            reporter.FileError(FileErrorKind::OpenFailed, path, error == ELOOP ? kNameChanged : reason);
         return false;
     }
-    return true;
-}
 
-// The moved file's owner and permission bits, for the file that replaces it.
-struct stat MovedFileStatus(const std::string& backupPath)
-{
-    struct stat info {};
-    if (lstat(backupPath.c_str(), &info) != 0)
-        info.st_mode = S_IFREG | 0600;
-    return info;
-}
+    // A link is followed to the file it finally names; that file's directory is opened.
+    bool Locate()
+    {
+        if (path.find('\0') != std::string::npos)
+            return Unreachable(ENOENT, {});
+        struct stat entry;
+        if (system.StatAt(AT_FDCWD, path.c_str(), entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode) &&
+            !system.Resolve(path, file))
+            return Unreachable(errno, SystemReason(errno));
+        name = NamePart(file);
+        backupName = name + kBackupSuffix;
+        backupPath = BackupPathFor(file);
+        directory = OpenDirectoryOf(system, file);
+        if (!directory.IsOpen())
+            return Unreachable(errno, SystemReason(errno));
+        if (name.empty() || name == "." || name == "..")
+            return Unreachable(0, kNotARegularFile);
+        return true;
+    }
 
-// The file a backup was made of: its path without ".bak".
-std::string RewrittenPathOf(const std::string& backupPath)
-{
-    const std::size_t length = backupPath.size() - kBackupSuffix.size();
-    const bool named = backupPath.size() > kBackupSuffix.size() &&
-                       backupPath.compare(length, kBackupSuffix.size(), kBackupSuffix) == 0;
-    return named ? backupPath.substr(0, length) : std::string();
-}
+    bool OpenSource()
+    {
+        std::string reason;
+        struct stat info;
+        source = OpenRegularFile(system, directory.Get(), name, O_NOFOLLOW, info, reason);
+        if (!source.IsOpen())
+            return Unreachable(errno, reason);
+        original = IdentityOf(info);
+        originalStatus = info;
+        return true;
+    }
+
+    // The user must be allowed to write the file itself, not only its
+    // directory; root may write anything, so for root a file without any
+    // write bit counts as read-only.
+    bool CheckWritable()
+    {
+        if (geteuid() == 0 && (originalStatus.st_mode & 0222) == 0)
+            return Unreachable(0, kReadOnly);
+        FileDescriptor writable(
+            system.Open(directory.Get(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!writable.IsOpen()) {
+            const int error = errno;
+            const bool denied = error == EACCES || error == EPERM;
+            return Unreachable(error, denied ? std::string(kReadOnly) : SystemReason(error));
+        }
+        struct stat info;
+        if (system.Stat(writable.Get(), info) != 0 || IdentityOf(info) != original)
+            return Unreachable(0, kNameChanged);
+        return true;
+    }
+
+    bool CreateNew()
+    {
+        target = FileDescriptor(system.Open(directory.Get(), name.c_str(),
+                                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+        struct stat info;
+        if (!target.IsOpen() || system.Stat(target.Get(), info) != 0) {
+            reporter.FileError(FileErrorKind::CreateFailed, file, SystemReason(errno));
+            return false;
+        }
+        rewritten = IdentityOf(info);
+        created = true;
+        CopyOwnerAndAttributes(system, source.Get(), target.Get(), originalStatus);
+        return true;
+    }
+
+    bool WriteNew(bool keepBackup)
+    {
+        command.ResetCounters();
+        LineReader reader(source.Get(), system);
+        OutputBuffer output(target.Get(), system);
+        const StreamOutcome outcome = TransformLineStream(reader, command, output);
+        if (outcome == StreamOutcome::ReadFailed) {
+            reporter.FileError(FileErrorKind::OpenFailed, backupPath, SystemReason(errno));
+            return false;
+        }
+        // The permission bits come last, since writing may clear some of them.
+        // The new content must be on disk before the only other copy is deleted.
+        const bool written = outcome == StreamOutcome::Done && output.Flush() &&
+                             system.ChangeMode(target.Get(), originalStatus.st_mode & 07777) == 0 &&
+                             (keepBackup || SyncFileAndDirectory(system, target.Get(), directory.Get())) &&
+                             target.Close();
+        if (!written)
+            reporter.FileError(FileErrorKind::WriteFailed, file, SystemReason(errno));
+        return written;
+    }
+
+    // After a failure past the move aside: the name gets the old file back.
+    void PutBack()
+    {
+        std::string reason;
+        const bool cleared = !created || UnlinkIfFileAt(system, directory.Get(), name, rewritten, reason);
+        if (!cleared || !IsFileAt(system, directory.Get(), backupName, original) ||
+            !MoveNoReplace(system, directory.Get(), backupName, name))
+            reporter.Warning(MovedAsideText(file, backupPath));
+    }
+
+    void Finish(bool keepBackup, std::vector<std::string>& keptBackups)
+    {
+        std::string reason;
+        if (keepBackup)
+            keptBackups.push_back(backupPath);
+        else if (!UnlinkIfFileAt(system, directory.Get(), backupName, original, reason))
+            reporter.FileError(FileErrorKind::DeleteFailed, backupPath, reason);
+    }
+
+    const std::string path;
+    std::string file;  // `path`, or the file that the link `path` names
+    std::string name;
+    std::string backupName;
+    std::string backupPath;
+    Command& command;
+    ProblemReporter& reporter;
+    FileSystem& system;
+    FileDescriptor directory;
+    FileDescriptor source;
+    FileDescriptor target;
+    struct stat originalStatus {};
+    FileIdentity original;
+    FileIdentity rewritten;
+    bool created = false;
+};
 
 // A kept backup is the only safe copy of a file rewritten without a flush to
 // disk: that file goes to disk before its backup is deleted.
-bool DeleteKeptBackup(const std::string& backupPath)
+bool DeleteKeptBackup(FileSystem& system, const std::string& backupPath, std::string& reason)
 {
-    const std::string rewritten = RewrittenPathOf(backupPath);
-    return (rewritten.empty() || SyncPathAndDirectory(rewritten)) && DeleteBackupFile(backupPath);
+    const bool named = backupPath.size() > kBackupSuffix.size() &&
+                       backupPath.compare(backupPath.size() - kBackupSuffix.size(), std::string::npos,
+                                          kBackupSuffix) == 0;
+    const std::string rewritten = named ? backupPath.substr(0, backupPath.size() - kBackupSuffix.size()) : "";
+    FileDescriptor directory = OpenDirectoryOf(system, backupPath);
+    if ((rewritten.empty() || SyncPathAndDirectory(system, rewritten)) && directory.IsOpen() &&
+        system.Unlink(directory.Get(), NamePart(backupPath).c_str()) == 0)
+        return true;
+    reason = SystemReason(errno);
+    return false;
 }
 
 }  // namespace
@@ -90,84 +242,63 @@ std::string BackupPathFor(const std::string& path)
     return path + kBackupSuffix;
 }
 
-bool BackUpFile(const std::string& path, const std::string& backupPath, ProblemReporter& reporter)
+bool BackUpFile(const std::string& path, const std::string& backupPath, ProblemReporter& reporter,
+                FileSystem& system)
 {
-    if (EntryExists(backupPath)) {
-        reporter.FileError(FileErrorKind::BackupExists, backupPath);
-        return false;
-    }
-    if (!FaultInjected(FileStep::MoveAside, EIO) && MoveNoReplace(path, backupPath))
-        return true;
-    if (errno == EEXIST)  // the backup name was taken after the check above
-        reporter.FileError(FileErrorKind::BackupExists, backupPath);
-    else if (!EntryExists(path))
-        reporter.FileError(FileErrorKind::SourceMissing, path);
-    else
-        reporter.Warning(RenameErrorText(path, backupPath));
-    return false;
+    return MoveAside(system, AT_FDCWD, path, backupPath, path, path, backupPath, reporter);
 }
 
-bool TransformFile(const std::string& path, Command& command, bool keepBackup,
-                   ProblemReporter& reporter, std::vector<std::string>& keptBackups)
+bool TransformFile(const std::string& path, Command& command, bool keepBackup, ProblemReporter& reporter,
+                   std::vector<std::string>& keptBackups, FileSystem& system)
 {
-    std::string file;
-    if (!FileToRewrite(path, file, reporter))
-        return false;
-    const std::string backupPath = BackupPathFor(file);
-    if (!BackUpFile(file, backupPath, reporter))
-        return false;
-
-    FileDescriptor newFile = CreateLike(file, MovedFileStatus(backupPath));
-    if (!newFile.IsOpen()) {
-        reporter.FileError(FileErrorKind::CreateFailed, file);
-        return false;
-    }
-    FileDescriptor backup = OpenBackupForReading(backupPath);
-    if (!backup.IsOpen()) {
-        reporter.FileError(FileErrorKind::OpenFailed, backupPath);
-        return false;
-    }
-
-    command.ResetCounters();
-    LineReader reader(backup.Get(), ReadBackupBlock);
-    OutputBuffer output(newFile.Get(), WriteNewBlock);
-    const StreamOutcome outcome = TransformLineStream(reader, command, output);
-    if (outcome == StreamOutcome::ReadFailed) {
-        reporter.FileError(FileErrorKind::OpenFailed, backupPath);
-        return false;
-    }
-    // The new content must be on disk before the only other copy is deleted.
-    const bool written = outcome == StreamOutcome::Done && output.Flush() &&
-                         (keepBackup || SyncFileAndDirectory(newFile.Get(), file)) && newFile.Close();
-    if (!written) {
-        reporter.FileError(FileErrorKind::WriteFailed, file);
-        return false;
-    }
-
-    if (keepBackup)
-        keptBackups.push_back(backupPath);
-    else if (!DeleteBackupFile(backupPath))
-        reporter.FileError(FileErrorKind::DeleteFailed, backupPath);
-    return true;
+    return FileRewrite(path, command, reporter, system).Run(keepBackup, keptBackups);
 }
 
-void DeleteBackups(const std::vector<std::string>& backups, ProblemReporter& reporter)
+RewriteRun::RewriteRun(Command& command, bool keepBackups, ProblemReporter& reporter, FileSystem& system)
+    : command(command), keepBackups(keepBackups), reporter(reporter), system(system)
+{
+}
+
+// Both the file as it was and the file that replaced it are noted, so that
+// a later name of either is known as a repeat.
+RewriteRun::Result RewriteRun::Rewrite(const std::string& path)
+{
+    FileIdentity identity;
+    if (IdentityOfPath(system, path, identity)) {
+        if (const std::string* first = met.Find(identity)) {
+            reporter.Warning(RepeatedFileText(path, *first));
+            return Result::Repeated;
+        }
+    }
+    FileRewrite rewrite(path, command, reporter, system);
+    const bool done = rewrite.Run(keepBackups, keptBackups);
+    if (rewrite.Opened())
+        met.Add(rewrite.Original(), path);
+    if (done)
+        met.Add(rewrite.Rewritten(), path);
+    return done ? Result::Rewritten : Result::Failed;
+}
+
+void DeleteBackups(const std::vector<std::string>& backups, ProblemReporter& reporter, FileSystem& system)
 {
     for (const std::string& backup : backups) {
-        if (!DeleteKeptBackup(backup))
-            reporter.FileError(FileErrorKind::DeleteFailed, backup);
+        std::string reason;
+        if (!DeleteKeptBackup(system, backup, reason))
+            reporter.FileError(FileErrorKind::DeleteFailed, backup, reason);
     }
 }
 
 std::vector<std::string> TransformFiles(const std::vector<std::string>& paths, Command& command,
                                         bool keepBackups, ProblemReporter& reporter,
-                                        std::vector<std::string>& keptBackups)
+                                        std::vector<std::string>& keptBackups, FileSystem& system)
 {
+    RewriteRun run(command, keepBackups, reporter, system);
     std::vector<std::string> failed;
     for (const std::string& path : paths) {
-        if (!TransformFile(path, command, keepBackups, reporter, keptBackups))
+        if (run.Rewrite(path) == RewriteRun::Result::Failed)
             failed.push_back(path);
     }
+    keptBackups.insert(keptBackups.end(), run.KeptBackups().begin(), run.KeptBackups().end());
     return failed;
 }
 

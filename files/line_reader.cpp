@@ -1,23 +1,11 @@
 #include "files/line_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-LineReader::LineReader(int fd, ReadFunction read, std::size_t blockSize)
-    : fd(fd), read(read), buffer(new char[blockSize]), capacity(blockSize)
+LineReader::LineReader(int fd, FileSystem& system, std::size_t blockSize)
+    : fd(fd), system(system), buffer(new char[blockSize]), capacity(blockSize)
 {
-}
-
-ssize_t LineReader::ReadRetrying(int fd, char* buffer, std::size_t size)
-{
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, size);
-        if (count >= 0 || errno != EINTR)
-            return count;
-    }
 }
 
 std::size_t LineReader::Find(Finder& finder) const
@@ -119,7 +107,7 @@ bool LineReader::Refill()
         buffer = std::move(larger);
         capacity *= 2;
     }
-    ssize_t count = read(fd, buffer.get() + end, capacity - end);
+    ssize_t count = system.Read(fd, buffer.get() + end, capacity - end);
     if (count < 0) {
         failed = true;
         atEnd = true;

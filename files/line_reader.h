@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "files/file_system.h"
+
 // Reads lines from a file descriptor in large blocks with bounded memory.
 // A line ends at LF, CR LF or a lone CR (also when the CR ends one block and
 // the LF starts the next); a last line without terminator is a line; empty
@@ -15,12 +17,11 @@
 // back as it was. Only a line longer than the block makes the buffer grow.
 class LineReader {
 public:
-    using ReadFunction = ssize_t (*)(int fd, char* buffer, std::size_t size);
     // Small enough that a block just read is still in the cache while its
     // lines are transformed (measured better than 128 KiB and 1 MiB).
     static constexpr std::size_t kDefaultBlockSize = std::size_t(1) << 18;
 
-    explicit LineReader(int fd, ReadFunction read = ReadRetrying,
+    explicit LineReader(int fd, FileSystem& system = RealFileSystem(),
                         std::size_t blockSize = kDefaultBlockSize);
 
     // Points `line` at the next line, valid until the next call; false at the
@@ -56,8 +57,6 @@ public:
     // the caller's to change until the next call.
     bool NextLfLines(char*& lines, std::size_t& size);
 
-    static ssize_t ReadRetrying(int fd, char* buffer, std::size_t size);
-
 private:
     // Where the next occurrence of one byte lies, so that each byte of the
     // buffer is scanned for it only once.
@@ -74,7 +73,7 @@ private:
     bool Refill();
 
     int fd;
-    ReadFunction read;
+    FileSystem& system;
     std::unique_ptr<char[]> buffer;
     std::size_t capacity;
     std::size_t begin = 0;

@@ -1,34 +1,15 @@
 #include "files/output_buffer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
-OutputBuffer::OutputBuffer(int fd, WriteFunction write, std::size_t blockSize)
-    : fd(fd), write(write), blockSize(blockSize)
+OutputBuffer::OutputBuffer(int fd, FileSystem& system, std::size_t blockSize)
+    : fd(fd), system(system), blockSize(blockSize)
 {
     // Room for the last line that fills the block, so that it does not move.
     block.Reserve(2 * blockSize);
 }
 
-bool OutputBuffer::WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t count = ::write(fd, data, size);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += count;
-        size -= static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 void OutputBuffer::Write(const char* data, std::size_t size)
 {
-    if (!failed && size > 0 && !write(fd, data, size))
+    if (!failed && size > 0 && !WriteWhole(system, fd, data, size))
         failed = true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "files/file_system.h"
 #include "language/line_buffer.h"
 
 // Collects output in one large block and hands it to the file descriptor
@@ -12,10 +13,9 @@
 // else is dropped and Failed() stays true (errno tells why).
 class OutputBuffer {
 public:
-    using WriteFunction = bool (*)(int fd, const char* data, std::size_t size);
     static constexpr std::size_t kDefaultBlockSize = std::size_t(1) << 20;
 
-    explicit OutputBuffer(int fd, WriteFunction write = WriteAll,
+    explicit OutputBuffer(int fd, FileSystem& system = RealFileSystem(),
                           std::size_t blockSize = kDefaultBlockSize);
 
     // The pending output; a line composed at its end is finished by EndLine.
@@ -57,15 +57,13 @@ public:
     bool Flush();
     bool Failed() const { return failed; }
 
-    static bool WriteAll(int fd, const char* data, std::size_t size);
-
 private:
     void AppendLongLine(std::string_view text);
     void WriteBlock();
     void Write(const char* data, std::size_t size);
 
     int fd;
-    WriteFunction write;
+    FileSystem& system;
     std::size_t blockSize;
     LineBuffer block;
     bool failed = false;

@@ -2,35 +2,33 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "files/file_descriptor.h"
+#include "files/regular_file.h"
 
-bool TextLines::Load(const std::string& path)
+bool TextLines::Load(const std::string& path, std::string& reason, FileSystem& system)
 {
     Clear();
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info;
+    FileDescriptor file = OpenRegularFile(system, AT_FDCWD, path, 0, info, reason);
     if (!file.IsOpen())
         return false;
     // One byte more than the file's size lets a single read meet the end.
-    struct stat info;
-    const bool sized = fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
-    bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
+    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
 
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size())
             bytes.resize(bytes.size() * 2);
-        ssize_t count = read(file.Get(), &bytes[used], bytes.size() - used);
+        const ssize_t count = system.Read(file.Get(), &bytes[used], bytes.size() - used);
         if (count == 0)
             break;
         if (count < 0) {
-            if (errno == EINTR)
-                continue;
+            reason = SystemReason(errno);
             Clear();
             return false;
         }

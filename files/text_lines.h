@@ -6,13 +6,22 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_system.h"
+
 // A whole file held as its bytes plus where each line lies in them.
 // A line ends at LF, CR LF or a lone CR; a last line without terminator is a
 // line; an empty file has no line. Bytes are kept as they are, NUL included.
 class TextLines {
 public:
-    // Reads the whole file; false (and no line) when it cannot be read.
-    bool Load(const std::string& path);
+    // Reads the whole file; false (and no line) when it cannot be read or is
+    // no regular file (a FIFO or device is refused before any read), with
+    // `reason` saying why.
+    bool Load(const std::string& path, std::string& reason, FileSystem& system = RealFileSystem());
+    bool Load(const std::string& path)
+    {
+        std::string reason;
+        return Load(path, reason);
+    }
     // Takes the bytes as they are, e.g. for tests.
     void Assign(std::string bytes);
     void Clear();

@@ -10,8 +10,13 @@ wxString TextFromPathBytes(const std::string& bytes)
     return text.empty() && !bytes.empty() ? DisplayText(bytes) : text;
 }
 
-void FrameProblemReporter::FileError(FileErrorKind kind, const std::string& fileName)
+// A failure with a reason is worded here, since the frame's record holds none.
+void FrameProblemReporter::FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason)
 {
+    if (!reason.empty()) {
+        Warning(FileErrorText(kind, fileName, reason));
+        return;
+    }
     frame.ReportFileError(MyFrame::FileError(TextFromPathBytes(fileName), kind));
 }
 

@@ -8,7 +8,7 @@ class FrameProblemReporter : public ProblemReporter {
 public:
     explicit FrameProblemReporter(MyFrame& frame) : frame(frame) {}
 
-    void FileError(FileErrorKind kind, const std::string& fileName) override;
+    void FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason) override;
     void Warning(const std::string& text) override;
 
 private:

@@ -78,12 +78,12 @@ void MyFrame::RemoveFileAt(int position)
 bool MyFrame::ReadFileList(const wxString& listPath, wxArrayString& paths, bool askWhenNone)
 {
     FrameProblemReporter reporter(*this);
-    std::vector<std::string> found;
-    const FileListStatus status = ReadFileListPaths(PathBytes(listPath), found, reporter);
-    if (status == FileListStatus::Empty)
+    const FileList list = ReadListFile(PathBytes(listPath), reporter);
+    wxSetWorkingDirectory(PathFromBytes(list.folder));
+    if (list.status == FileListStatus::Empty)
         wxMessageBox("The file is empty.", program::Name, wxOK | wxICON_INFORMATION, this);
     paths.Clear();
-    for (const std::string& path : found)
+    for (const std::string& path : list.paths)
         paths.Add(PathFromBytes(path));
     if (!paths.IsEmpty())
         return true;

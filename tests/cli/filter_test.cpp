@@ -72,7 +72,8 @@ TEST(LnwFilter, GoesOnAfterAnUnreadableFileAndFailsAtTheEnd)
     const LnwRun run = RunLnw({"[T]", folder / "missing", folder.Path(), folder / "b"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "b\n");
-    EXPECT_EQ(run.err, "Can't open file " + folder / "missing" + ".\nCan't open file " + folder.Path() + ".\n");
+    EXPECT_EQ(run.err, "Can't open file " + folder / "missing" + ": No such file or directory\nCan't open file " +
+                           folder.Path() + ": Is a directory\n");
 }
 
 TEST(LnwFilter, ASyntaxErrorWritesNothing)
@@ -116,6 +117,8 @@ TEST(LnwOptions, RefusesWrongUsage)
         {"-i", "[T]"},
         {"-i", "--list"},
         {"-i", "--list", "l", "[T]", "f"},
+        {"-i", "[T]", "f", "--bogus"},
+        {"-i", "[T]", "--list"},
     };
     for (const auto& arguments : rows) {
         const LnwRun run = RunLnw(arguments, "x\n");

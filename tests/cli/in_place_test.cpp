@@ -102,7 +102,7 @@ TEST(LnwInPlace, AnEmptyOrUnreadableListDoesNothing)
 
     const LnwRun missing = RunLnw({"-i", "--list=" + folder / "none", "[T]"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "Can't open file " + folder / "none" + ".\n");
+    EXPECT_EQ(missing.err, "Can't open file " + folder / "none" + ": No such file or directory\n");
 }
 
 }  // namespace

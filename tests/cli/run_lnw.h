@@ -18,9 +18,13 @@ struct LnwRun {
 };
 
 // Runs the built lnw (its path in LNW_BINARY) with `arguments`, `input` on
-// standard input, in the working directory `directory` when one is given.
+// standard input, in the working directory `directory` when one is given,
+// through the program and arguments `prefix` when given (setpriv, say), and
+// with standard error closed when asked. A run that hangs is killed after
+// 20 s by SIGALRM (status 142).
 inline LnwRun RunLnw(const std::vector<std::string>& arguments, const std::string& input = "",
-                     const std::string& directory = "")
+                     const std::string& directory = "", const std::vector<std::string>& prefix = {},
+                     bool closeStandardError = false)
 {
     const char* binary = std::getenv("LNW_BINARY");
     if (!binary || !*binary)
@@ -33,13 +37,21 @@ inline LnwRun RunLnw(const std::vector<std::string>& arguments, const std::strin
         dup2(open((streams / "in").c_str(), O_RDONLY), 0);
         dup2(open((streams / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
         dup2(open((streams / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        for (int fd = 3; fd < 64; ++fd)
+            close(fd);
+        if (closeStandardError)
+            close(2);
         if (!directory.empty() && chdir(directory.c_str()) != 0)
             _exit(127);
-        std::vector<char*> argv{const_cast<char*>(binary)};
+        alarm(20);
+        std::vector<char*> argv;
+        for (const std::string& word : prefix)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(const_cast<char*>(binary));
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(binary, argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     LnwRun run;

@@ -26,6 +26,14 @@ TEST(FileErrorText, WordsEachKind)
         EXPECT_EQ(FileErrorText(row.kind, "/d/a%s.txt"), row.text) << static_cast<int>(row.kind);
 }
 
+TEST(FileErrorText, TheReasonTakesThePlaceOfTheFullStop)
+{
+    EXPECT_EQ(FileErrorText(FileErrorKind::WriteFailed, "f.txt", "No space left on device"),
+              "Error when writing to file f.txt: No space left on device");
+    EXPECT_EQ(RenameErrorText("a", "a.bak", "Operation not permitted"),
+              "Unidentified error when renaming\n\"a\" to\n\"a.bak\": Operation not permitted");
+}
+
 TEST(RenameErrorText, QuotesBothPaths)
 {
     EXPECT_EQ(RenameErrorText("/d/f.txt", "/d/f.txt.bak"),

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "language/command.h"
-#include "files/file_fault_hook.h"
+#include "files/faulty_file_system.h"
 #include "files/in_place_rewrite.h"
 #include "files/recording_reporter.h"
 #include "files/scratch_folder.h"
@@ -77,7 +77,7 @@ TEST_F(InPlaceRewriteTest, AKeptBackupHoldsTheOldBytesAndBlocksASecondRun)
 TEST_F(InPlaceRewriteTest, KeepsThePermissionBits)
 {
     const mode_t oldMask = umask(022);
-    for (mode_t mode : {0600, 0755, 0640, 0666, 0400}) {
+    for (mode_t mode : {0600, 0755, 0640, 0666, 04755, 02775}) {
         const std::string path = folder / "f.txt";
         WriteBytes(path, "x\n");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
@@ -148,18 +148,20 @@ TEST_F(InPlaceRewriteTest, DeletesKeptBackupsAndReportsTheOnesThatAreGone)
     const std::vector<std::string> backups = {folder / "a.bak", folder / "gone.bak"};
     DeleteBackups(backups, reporter);
     EXPECT_FALSE(Exists(folder / "a.bak"));
-    EXPECT_EQ(reporter.texts, std::vector<std::string>{"Can't delete file " + folder / "gone.bak" + "."});
+    EXPECT_EQ(reporter.texts,
+              std::vector<std::string>{"Can't delete file " + folder / "gone.bak" + ": No such file or directory"});
 }
 
 TEST_F(InPlaceRewriteTest, AKeptBackupStaysWhenItsRewrittenFileCannotBeFlushedToDisk)
 {
     WriteBytes(folder / "a", "new");
     WriteBytes(folder / "a.bak", "old");
-    SetFileFaultHook([](FileStep step) { return step == FileStep::SyncNew; });
-    DeleteBackups({folder / "a.bak"}, reporter);
-    SetFileFaultHook(nullptr);
+    FaultyFileSystem system;
+    system.before = [](const FaultyFileSystem::Step& step) { return step.call == FaultyFileSystem::Call::Sync ? EIO : 0; };
+    DeleteBackups({folder / "a.bak"}, reporter, system);
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "old");
-    EXPECT_EQ(reporter.texts, std::vector<std::string>{"Can't delete file " + folder / "a.bak" + "."});
+    EXPECT_EQ(reporter.texts,
+              std::vector<std::string>{"Can't delete file " + folder / "a.bak" + ": Input/output error"});
 
     reporter.texts.clear();
     DeleteBackups({folder / "a.bak"}, reporter);

@@ -53,7 +53,7 @@ std::vector<std::string> LinesOf(const TextLines& text)
 std::vector<std::string> ReadAllLines(const std::string& path, std::size_t blockSize, bool& failed)
 {
     FileDescriptor file(open(path.c_str(), O_RDONLY));
-    LineReader reader(file.Get(), LineReader::ReadRetrying, blockSize);
+    LineReader reader(file.Get(), RealFileSystem(), blockSize);
     std::vector<std::string> lines;
     std::string_view line;
     while (reader.Next(line))
@@ -182,7 +182,7 @@ TEST(LineReader, RunsOfLinesSplitLikeSingleLines)
         WriteBytes(folder / "f", kSplitCases[row].bytes);
         for (std::size_t blockSize : {1, 2, 3, 5, 64, 1 << 20}) {
             FileDescriptor file(open((folder / "f").c_str(), O_RDONLY));
-            LineReader reader(file.Get(), LineReader::ReadRetrying, blockSize);
+            LineReader reader(file.Get(), RealFileSystem(), blockSize);
             std::vector<std::string> lines;
             std::string_view piece;
             char* run = nullptr;

@@ -21,7 +21,7 @@ TEST(OutputBuffer, WritesEveryLineWithANewlineWhateverItsLength)
 
     for (std::size_t blockSize : {1, 4, 8, 1 << 20}) {
         FileDescriptor file(open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
-        OutputBuffer output(file.Get(), OutputBuffer::WriteAll, blockSize);
+        OutputBuffer output(file.Get(), RealFileSystem(), blockSize);
         for (const std::string& line : lines)
             output.AppendLine(line);
         ASSERT_TRUE(output.Flush());
@@ -42,7 +42,7 @@ TEST(OutputBuffer, LinesComposedInTheBlockGoOutWhole)
 
     for (std::size_t blockSize : {1, 4, 16, 1 << 20}) {
         FileDescriptor file(open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
-        OutputBuffer output(file.Get(), OutputBuffer::WriteAll, blockSize);
+        OutputBuffer output(file.Get(), RealFileSystem(), blockSize);
         for (const std::string& piece : pieces) {
             output.Block().Append(piece);
             output.Block().Append("-");
@@ -62,7 +62,7 @@ TEST(OutputBuffer, AFailedWriteStaysFailed)
     ScratchFolder folder;
     WriteBytes(folder / "in", "x");
     FileDescriptor readOnly(open((folder / "in").c_str(), O_RDONLY));
-    OutputBuffer output(readOnly.Get(), OutputBuffer::WriteAll, 4);
+    OutputBuffer output(readOnly.Get(), RealFileSystem(), 4);
     output.AppendLine("abcdef");  // longer than a block: written at once
     EXPECT_TRUE(output.Failed());
     output.AppendLine("g");

@@ -33,7 +33,9 @@ const ListCase kListCases[] = {
      {"warning: The source file missing.txt does not exist."}},
     {"percent sign and trailing blank", "50%.txt\n50%.txt \n", {{"50%.txt", "x\n"}}, true, {"50%.txt"},
      {"warning: The source file 50%.txt  does not exist."}},
-    {"dot and dot-dot resolved", "./sub/../a.txt\n", {{"a.txt", "x\n"}}, true, {"a.txt"}, {}},
+    {"dot and dot-dot resolved", "./sub/../a.txt\n", {{"a.txt", "x\n"}, {"sub/b.txt", "x\n"}}, true, {"a.txt"}, {}},
+    {"dot-dot after a missing folder", "./none/../a.txt\n", {{"a.txt", "x\n"}}, false, {},
+     {"warning: The source file ./none/../a.txt does not exist."}},
 };
 
 class FileListTest : public ::testing::Test {
@@ -87,7 +89,7 @@ TEST_F(FileListTest, UnreadableListIsReportedByItsPath)
     Journal journal;
     wxArrayString paths;
     EXPECT_FALSE(frame->ReadFileList(listPath, paths, false));
-    EXPECT_EQ(journal.Entries(), std::vector<wxString>{"warning: Can't open file " + listPath + "."});
+    EXPECT_EQ(journal.Entries(), std::vector<wxString>{"warning: Can't open file " + listPath + ": No such file or directory"});
 }
 
 TEST_F(FileListTest, FromTheMenuAnUnusableListChangesNothing)

@@ -156,7 +156,7 @@ TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndASecondRecordIsReported)
     EXPECT_FALSE(Exists(a + ".bak") || Exists(b + ".bak"));
     EXPECT_EQ(Read(a), "a!!\n");
     ASSERT_GE(journal.Entries().size(), 2u);
-    EXPECT_EQ(journal.Entries()[0], "warning: Can't delete file " + a + ".bak.");
+    EXPECT_EQ(journal.Entries()[0], "warning: Can't delete file " + a + ".bak: No such file or directory");
     EXPECT_EQ(journal.Entries()[1], "flush");
 }
 
