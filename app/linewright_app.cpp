@@ -34,7 +34,7 @@ wxString FolderList(const std::vector<wxString>& folders)
 // The paths a user typed count from the working directory of the start.
 wxString TypedPath(const std::string& typed)
 {
-    return PathFromBytes(AbsolutePath(typed, CurrentDirectory()));
+    return PathFromBytes(ResolvedPath(typed));
 }
 
 }  // namespace

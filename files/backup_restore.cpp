@@ -12,6 +12,7 @@
 
 #include "files/file_operations.h"
 #include "files/in_place_rewrite.h"
+#include "files/regular_file.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ RestoreOutcome FinishExchange(const std::string& file, const std::string& backup
         reporter.Warning(ChangedSinceText(file));
         return RestoreOutcome::Changed;
     }
-    if (!DeleteBackupFile(backupPath))
-        reporter.FileError(FileErrorKind::DeleteFailed, backupPath);
+    if (RealFileSystem().Unlink(AT_FDCWD, backupPath.c_str()) != 0)
+        reporter.FileError(FileErrorKind::DeleteFailed, backupPath, SystemReason(errno));
     return RestoreOutcome::Restored;
 }
 
@@ -106,7 +107,7 @@ RestoreOutcome RestoreBackup(const std::string& path, const WrittenStamp* expect
 {
     std::string file;
     if (!FileBehind(path, file)) {
-        reporter.FileError(FileErrorKind::SourceMissing, path);
+        reporter.FileError(FileErrorKind::SourceMissing, path, {});
         return RestoreOutcome::Failed;
     }
     const std::string backupPath = BackupPathFor(file);
@@ -121,7 +122,7 @@ RestoreOutcome RestoreBackup(const std::string& path, const WrittenStamp* expect
             reporter.Warning(ChangedSinceText(file));
             return RestoreOutcome::Changed;
         }
-        if (MoveNoReplace(backupPath, file))
+        if (MoveNoReplace(RealFileSystem(), AT_FDCWD, backupPath, file))
             return RestoreOutcome::Restored;
         reporter.Warning(RestoreFailedText(file, backupPath));
         return RestoreOutcome::Failed;

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 std::string CurrentDirectory()
 {
@@ -30,4 +32,14 @@ std::string NamePart(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ResolvedPath(const std::string& path)
+{
+    if (path.find('\0') == std::string::npos) {
+        std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+        if (resolved)
+            return resolved.get();
+    }
+    return !path.empty() && path[0] == '/' ? path : CurrentDirectory() + "/" + path;
 }

@@ -10,3 +10,8 @@ std::string DirectoryPart(const std::string& path);
 
 // The last component of a path: what follows its last "/".
 std::string NamePart(const std::string& path);
+
+// `path` as an absolute name the way the system resolves it (links, "." and
+// ".." resolved through the file system); where it names nothing, `path`
+// put after the working directory as written.
+std::string ResolvedPath(const std::string& path);

@@ -71,7 +71,7 @@ TEST(LineReader, TellsEachLineEnd)
         WriteBytes(path, kSplitCases[row].bytes);
         for (std::size_t blockSize = 1; blockSize <= 9; ++blockSize) {
             FileDescriptor file(open(path.c_str(), O_RDONLY));
-            LineReader reader(file.Get(), LineReader::ReadRetrying, blockSize);
+            LineReader reader(file.Get(), RealFileSystem(), blockSize);
             std::string again;
             std::string_view line;
             while (reader.Next(line)) {
