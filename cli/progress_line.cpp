@@ -48,10 +48,10 @@ void ProgressLine::Wipe()
     shown = false;
 }
 
-void ProgressLine::FileError(FileErrorKind kind, const std::string& fileName)
+void ProgressLine::FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason)
 {
     Wipe();
-    reporter.FileError(kind, fileName);
+    reporter.FileError(kind, fileName, reason);
 }
 
 void ProgressLine::Warning(const std::string& text)

@@ -17,7 +17,7 @@ public:
     void Show(const std::string& text);
     void Wipe();
 
-    void FileError(FileErrorKind kind, const std::string& fileName) override;
+    void FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason) override;
     void Warning(const std::string& text) override;
 
     // Whether progress is shown without being asked: when standard error is a terminal.

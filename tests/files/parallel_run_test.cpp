@@ -34,7 +34,7 @@ TEST(ParallelRun, ReportsAndResultsComeInTheListsOrder)
         reporter.Warning("unit " + std::to_string(index) + " begins");
         // Early units take longest, so they finish last.
         std::this_thread::sleep_for(std::chrono::milliseconds((kUnits - index) % 5));
-        reporter.FileError(FileErrorKind::WriteFailed, std::to_string(index));
+        reporter.FileError(FileErrorKind::WriteFailed, std::to_string(index), {});
         --busy[worker];
         return static_cast<int>(index) * 10;
     });
