@@ -35,6 +35,9 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(wxID_ABOUT, MyFrame::OnAbout)
     EVT_HELP(ID_MAIN_FRAME, MyFrame::OnHelpRequest)
     EVT_NOTEBOOK_PAGE_CHANGED(XRCID("file_nb"), MyFrame::OnPageChanged)
+    EVT_MENU(ID_PREVIOUS_FILE, MyFrame::OnPreviousFile)
+    EVT_MENU(ID_NEXT_FILE, MyFrame::OnNextFile)
+    EVT_CHAR_HOOK(MyFrame::OnCharHook)
 wxEND_EVENT_TABLE()
 
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size,

@@ -27,6 +27,9 @@ enum {
     ID_OPEN_WITH_FILE_LIST = 0,
     ID_START_PROCESSING = 1,
     ID_MAIN_FRAME = 2,
+    // Keys only (Ctrl+PageUp, Ctrl+PageDown), so that they work from the command line too.
+    ID_PREVIOUS_FILE = wxID_HIGHEST + 1,
+    ID_NEXT_FILE,
 };
 
 // The main window: one notebook page per open file showing its example,
@@ -57,6 +60,9 @@ public:
     void OnHelp(wxCommandEvent& event);
     void OnHelpRequest(wxHelpEvent& event);
     void OnAbout(wxCommandEvent& event);
+    void OnPreviousFile(wxCommandEvent& event);
+    void OnNextFile(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnPreferences(wxCommandEvent& event);
     void ReportMemoryError();
     void ReportInternalError();

@@ -111,18 +111,18 @@ struct MenuRow {
 };
 
 const MenuRow MenuRows[] = {
-    {0, "&Open file(s)\tCtrl+O", wxID_OPEN, "Opens a file (or more files) for transformation"},
-    {0, "Open file with file &list\tCtrl+L", ID_OPEN_WITH_FILE_LIST,
+    {0, "&Open file(s)...\tCtrl+O", wxID_OPEN, "Opens a file (or more files) for transformation"},
+    {0, "Open file with file &list...\tCtrl+L", ID_OPEN_WITH_FILE_LIST,
      "Transforms more files using a file with file list"},
-    {0, "&Add file(s)\tCtrl+A", wxID_ADD, "Adds file (or more files) to the selection"},
+    {0, "&Add file(s)...\tCtrl+A", wxID_ADD, "Adds file (or more files) to the selection"},
     {0, "&Close current file\tCtrl+W", wxID_CLOSE, "Closes currently shown file"},
     {0, nullptr, wxID_SEPARATOR, ""},
     {0, "&Start processing", ID_START_PROCESSING, "Start with processing of opened files"},
     {0, nullptr, wxID_SEPARATOR, ""},
-    {0, "&Preferences\tCtrl+P", wxID_PREFERENCES, "Opens a preferences dialog"},
+    {0, "&Preferences...\tCtrl+P", wxID_PREFERENCES, "Opens a preferences dialog"},
     {0, "&Exit\tAlt+F4", wxID_EXIT, "Exits this application (How surprising)"},
     {1, "&Help\tF1", wxID_HELP, "Program manual"},
-    {1, "&About", wxID_ABOUT, "Boring information about this program"},
+    {1, "&About...", wxID_ABOUT, "Boring information about this program"},
 };
 
 TEST_F(FrameTest, MenusHaveEveryItemInOrder)
@@ -167,6 +167,9 @@ const AcceleratorRow AcceleratorRows[] = {
     {wxACCEL_CTRL, 'A', wxID_ADD},
     {wxACCEL_CTRL, 'W', wxID_CLOSE},
     {wxACCEL_CTRL, 'P', wxID_PREFERENCES},
+    {wxACCEL_CTRL, 'Q', wxID_EXIT},
+    {wxACCEL_CTRL, WXK_PAGEUP, ID_PREVIOUS_FILE},
+    {wxACCEL_CTRL, WXK_PAGEDOWN, ID_NEXT_FILE},
     // The labels alone carry these, and Start processing has no key at all.
     {wxACCEL_NORMAL, WXK_F1, wxNOT_FOUND},
     {wxACCEL_ALT, WXK_F4, wxNOT_FOUND},
@@ -174,7 +177,7 @@ const AcceleratorRow AcceleratorRows[] = {
     {wxACCEL_NORMAL, 'O', wxNOT_FOUND},
 };
 
-TEST_F(FrameTest, AcceleratorTableHoldsTheFiveCtrlKeys)
+TEST_F(FrameTest, AcceleratorTableHoldsTheCtrlKeys)
 {
     MyFrame* frame = OpenTwoFiles();
     const wxAcceleratorTable* table = frame->GetAcceleratorTable();
