@@ -2,7 +2,8 @@
 
 namespace {
 
-const char* const FileFilters = "All files (*.*)|*.*|Text files (*.txt)|*.txt";
+// "*" and not "*.*": README, Makefile or hosts have no dot in their names.
+const char* const FileFilters = "All files (*)|*|Text files (*.txt)|*.txt";
 
 // Only existing files; the working directory stays where it is because the
 // program finds its resources and manual there.

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const Filters = "All files (*.*)|*.*|Text files (*.txt)|*.txt";
+const char* const Filters = "All files (*)|*|Text files (*.txt)|*.txt";
 
 TEST(StartScreen, ResourceHoldsTheThreeButtons)
 {
