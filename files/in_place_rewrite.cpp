@@ -308,5 +308,5 @@ std::string ProcessingSummary(std::size_t failed, std::size_t total)
     if (failed == 0)
         return complete;
     return std::to_string(failed) + " of " + std::to_string(total) +
-           " files couldn't be transformated.\n" + complete;
+           " files couldn't be transformed.\n" + complete;
 }

@@ -74,5 +74,5 @@ std::vector<std::string> TransformFiles(const std::vector<std::string>& paths, C
 extern const char* const kFailedFilesHeading;
 
 // "Operation complete." preceded, when some failed, by
-// "<failed> of <total> files couldn't be transformated.\n".
+// "<failed> of <total> files couldn't be transformed.\n".
 std::string ProcessingSummary(std::size_t failed, std::size_t total);

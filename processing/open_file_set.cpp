@@ -166,7 +166,7 @@ void MyFrame::AddFiles(const wxArrayString& paths)
     wxArrayString accepted;
     for (const wxString& path : paths) {
         if (files->Holds(path))
-            wxLogWarning("%s", "The file \"" + path + "\"\nalready is in the selection");
+            wxLogWarning("%s", "The file \"" + path + "\"\nis already in the selection");
         else
             accepted.Add(path);
     }

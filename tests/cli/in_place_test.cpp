@@ -30,7 +30,7 @@ TEST(LnwInPlace, RewritesFilesAndKeepsTheirBackups)
     const LnwRun again = RunLnw({"-i", "[U][T]", folder / "a"});
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(again.err, "The file " + folder / "a.bak" + kBackupTaken + "These files couldn't be processed:\n" +
-                             folder / "a" + "\n1 of 1 files couldn't be transformated.\nOperation complete.\n");
+                             folder / "a" + "\n1 of 1 files couldn't be transformed.\nOperation complete.\n");
     EXPECT_EQ(ReadBytes(folder / "a"), "1<x>\r\n2<y>");
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\r\ny");
 }
@@ -60,7 +60,7 @@ TEST(LnwInPlace, TwoOfFiveFailing)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "The file " + folder / "2.bak" + kBackupTaken + "The source file " + folder / "gone" +
                            " does not exist.\nThese files couldn't be processed:\n" + folder / "2" + "\n" +
-                           folder / "gone" + "\n2 of 5 files couldn't be transformated.\nOperation complete.\n");
+                           folder / "gone" + "\n2 of 5 files couldn't be transformed.\nOperation complete.\n");
     for (const char* name : {"1", "3", "5"})
         EXPECT_EQ(ReadBytes(folder / name), std::string(name) + "!");
     EXPECT_EQ(ReadBytes(folder / "2"), "2");

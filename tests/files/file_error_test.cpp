@@ -43,7 +43,7 @@ TEST(RenameErrorText, QuotesBothPaths)
 TEST(ProcessingSummary, CountsTheFailedFiles)
 {
     EXPECT_EQ(ProcessingSummary(0, 3), "Operation complete.");
-    EXPECT_EQ(ProcessingSummary(2, 5), "2 of 5 files couldn't be transformated.\nOperation complete.");
+    EXPECT_EQ(ProcessingSummary(2, 5), "2 of 5 files couldn't be transformed.\nOperation complete.");
 }
 
 TEST(BackupPathFor, AppendsBakToTheWholeName)

@@ -133,7 +133,7 @@ TEST_F(InPlaceRewriteTest, TwoOfFiveFailingAreListedAndTheRestRewritten)
     const std::vector<std::string> failed = TransformFiles(paths, command, false, reporter, kept);
     EXPECT_EQ(failed, (std::vector<std::string>{paths[1], paths[3]}));
     EXPECT_EQ(ProcessingSummary(failed.size(), paths.size()),
-              "2 of 5 files couldn't be transformated.\nOperation complete.");
+              "2 of 5 files couldn't be transformed.\nOperation complete.");
     ASSERT_EQ(reporter.texts.size(), 2u);
     EXPECT_EQ(reporter.texts[1], "The source file " + paths[3] + " does not exist.");
     for (int i : {0, 2, 4})

@@ -41,8 +41,8 @@ TEST_F(SelectionTest, AddRefusesPathsDifferingOnlyInCaseAndWarnsFirst)
     frame->AddFiles(Paths({upper, fresh, open[1]}));
 
     EXPECT_EQ(journal.Entries(),
-              (std::vector<wxString>{"warning: The file \"" + upper + "\"\nalready is in the selection",
-                                     "warning: The file \"" + open[1] + "\"\nalready is in the selection",
+              (std::vector<wxString>{"warning: The file \"" + upper + "\"\nis already in the selection",
+                                     "warning: The file \"" + open[1] + "\"\nis already in the selection",
                                      "flush"}));
     EXPECT_EQ(frame->Files(), Paths({open[0], open[1], fresh}));
     ASSERT_EQ(frame->FileNotebook()->GetPageCount(), 3u);

@@ -53,7 +53,7 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
                       "file,\nso the program can continue.",
                   "warning: The source file " + paths[3] + " does not exist.", "flush",
                   "warning: These files couldn't be processed:", "warning: " + paths[1], "warning: " + paths[3],
-                  "flush", "box: Linewright: 2 of 5 files couldn't be transformated.\nOperation complete. [i]"}));
+                  "flush", "box: Linewright: 2 of 5 files couldn't be transformed.\nOperation complete. [i]"}));
     for (int i : {0, 2, 4}) {
         const std::string name(1, "abcde"[i]);
         const std::string upper(1, "ABCDE"[i]);
@@ -119,7 +119,7 @@ TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)
                       ".bak already exists.\nThis program uses the same name, so please rename or move your "
                       "file,\nso the program can continue.",
                   "flush", "warning: These files couldn't be processed:", "warning: " + path, "flush",
-                  "box: Linewright: 1 of 1 files couldn't be transformated.\nOperation complete. [i]"}));
+                  "box: Linewright: 1 of 1 files couldn't be transformed.\nOperation complete. [i]"}));
     EXPECT_EQ(Read(path), "xx\n");
     EXPECT_EQ(Read(path + ".bak"), "x\n");
     EXPECT_EQ(frame->BackupFiles(), Paths({path + ".bak"}));
