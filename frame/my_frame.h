@@ -59,6 +59,7 @@ public:
     void OnExitCommand(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnHelpRequest(wxHelpEvent& event);
+    void ShowManual();
     void OnAbout(wxCommandEvent& event);
     void OnPreviousFile(wxCommandEvent& event);
     void OnNextFile(wxCommandEvent& event);
@@ -86,6 +87,8 @@ public:
     // Batch transformation with backups.
     bool BackUpFile(const wxString& path, const wxString& backupPath);
     bool TransformFile(const wxString& path);
+    // The same, telling the reporter instead of the log what went wrong.
+    bool TransformFile(const wxString& path, ProblemReporter& reporter);
     void DeleteKeptBackups();
     void OnStartProcessing(wxCommandEvent& event);
 

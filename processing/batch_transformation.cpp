@@ -12,6 +12,8 @@
 #include "processing/byte_text.h"
 #include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
+#include "processing/run_report.h"
+#include "processing/run_report_dialog.h"
 #include "settings/my_file_config.h"
 
 bool MyFrame::BackUpFile(const wxString& path, const wxString& backupPath)
@@ -23,6 +25,11 @@ bool MyFrame::BackUpFile(const wxString& path, const wxString& backupPath)
 bool MyFrame::TransformFile(const wxString& path)
 {
     FrameProblemReporter reporter(*this);
+    return TransformFile(path, reporter);
+}
+
+bool MyFrame::TransformFile(const wxString& path, ProblemReporter& reporter)
+{
     std::vector<std::string> kept;
     const bool done = ::TransformFile(PathBytes(path), *command, config->KeepBackupFiles, reporter, kept);
     for (const std::string& backup : kept)
@@ -47,20 +54,24 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
         wxMessageBox("Syntax error. Unable to continue.", program::Name, wxOK | wxICON_INFORMATION, this);
         return;
     }
-    const size_t total = files->Count();
-    wxArrayString failed;
+    RunReport report;
     for (const wxString& path : wxArrayString(files->Paths())) {
-        if (!TransformFile(path))
-            failed.Add(path);
+        ProblemCollector problems;
+        if (TransformFile(path, problems)) {
+            report.AddRewritten();
+            if (!problems.Empty())
+                report.AddNote(path, problems.Text());
+        } else {
+            report.AddFailure(path, problems.Text());
+        }
     }
     ReloadExample();
     wxLog::FlushActive();
-    if (!failed.IsEmpty()) {
-        wxLogWarning("%s", kFailedFilesHeading);
-        for (const wxString& path : failed)
-            wxLogWarning("%s", path);
-        wxLog::FlushActive();
+    if (report.Entries().empty()) {
+        wxMessageBox(wxString::FromUTF8(ProcessingSummary(0, report.Total())), program::Name,
+                     wxOK | wxICON_INFORMATION, this);
+        return;
     }
-    wxMessageBox(wxString::FromUTF8(ProcessingSummary(failed.size(), total)), program::Name,
-                 wxOK | wxICON_INFORMATION, this);
+    RunReportDialog dialog(this, report);
+    dialog.ShowModal();
 }

@@ -13,6 +13,7 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include "processing/run_report_dialog.h"
 #include "support/gui_test.h"
 
 namespace filestest {
@@ -59,6 +60,28 @@ protected:
         journal->Add("box: " + dialog->GetCaption() + ": " + dialog->GetMessage() + icon);
         if (parent && dialog->GetParent() != parent)
             journal->Add("box parented elsewhere");
+        return wxID_OK;
+    }
+
+private:
+    Journal* journal;
+    wxWindow* parent;
+};
+
+// Answers the report of a run with problems and writes "report: SUMMARY" and
+// "details: LIST" into the journal.
+class JournalReport : public wxExpectModalBase<RunReportDialog, JournalReport> {
+public:
+    explicit JournalReport(Journal& journal, wxWindow* parent = nullptr)
+        : journal(&journal), parent(parent) {}
+
+protected:
+    int OnInvoked(RunReportDialog* dialog) const override
+    {
+        journal->Add("report: " + dialog->Summary());
+        journal->Add("details: " + dialog->Details());
+        if (parent && dialog->GetParent() != parent)
+            journal->Add("report parented elsewhere");
         return wxID_OK;
     }
 

@@ -10,6 +10,7 @@
 using filestest::Column;
 using filestest::Journal;
 using filestest::JournalBox;
+using filestest::JournalReport;
 using filestest::Paths;
 
 namespace {
@@ -26,6 +27,12 @@ protected:
     {
         wxCommandEvent start;
         wxTEST_DIALOG(frame->OnStartProcessing(start), JournalBox(journal, frame));
+    }
+    // The same for a run that ends in the report of its problems.
+    void ProcessWithProblems(MyFrame* frame, Journal& journal)
+    {
+        wxCommandEvent start;
+        wxTEST_DIALOG(frame->OnStartProcessing(start), JournalReport(journal, frame));
     }
     std::string Read(const wxString& path) { return guitest::ReadBytes(path); }
     bool Exists(const wxString& path) { return guitest::FileExists(path); }
@@ -44,16 +51,18 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
     wxRemoveFile(paths[3]);
 
     Journal journal;
-    Process(frame, journal);
+    ProcessWithProblems(frame, journal);
 
+    // One report: the counts, then each failed file with its reason.
     EXPECT_EQ(journal.Entries(),
               (std::vector<wxString>{
-                  "warning: The file " + paths[1] +
-                      ".bak already exists.\nThis program uses the same name, so please rename or move your "
-                      "file,\nso the program can continue.",
-                  "warning: The source file " + paths[3] + " does not exist.", "flush",
-                  "warning: These files couldn't be processed:", "warning: " + paths[1], "warning: " + paths[3],
-                  "flush", "box: Linewright: 2 of 5 files couldn't be transformed.\nOperation complete. [i]"}));
+                  "flush",
+                  "report: 2 of 5 files couldn't be transformed.\nOperation complete.\n\n"
+                  "Rewritten: 3 files. Failed: 2 files.",
+                  "details: " + paths[1] + "\n    The file " + paths[1] +
+                      ".bak already exists.\n    This program uses the same name, so please rename or move "
+                      "your file,\n    so the program can continue.\n\n" +
+                      paths[3] + "\n    The source file " + paths[3] + " does not exist.\n"}));
     for (int i : {0, 2, 4}) {
         const std::string name(1, "abcde"[i]);
         const std::string upper(1, "ABCDE"[i]);
@@ -112,14 +121,15 @@ TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)
     Journal journal;
     Process(frame, journal);
     journal.Clear();
-    Process(frame, journal);
+    ProcessWithProblems(frame, journal);
     EXPECT_EQ(journal.Entries(),
               (std::vector<wxString>{
-                  "warning: The file " + path +
-                      ".bak already exists.\nThis program uses the same name, so please rename or move your "
-                      "file,\nso the program can continue.",
-                  "flush", "warning: These files couldn't be processed:", "warning: " + path, "flush",
-                  "box: Linewright: 1 of 1 files couldn't be transformed.\nOperation complete. [i]"}));
+                  "flush",
+                  "report: 1 of 1 files couldn't be transformed.\nOperation complete.\n\n"
+                  "Rewritten: 0 files. Failed: 1 file.",
+                  "details: " + path + "\n    The file " + path +
+                      ".bak already exists.\n    This program uses the same name, so please rename or move "
+                      "your file,\n    so the program can continue.\n"}));
     EXPECT_EQ(Read(path), "xx\n");
     EXPECT_EQ(Read(path + ".bak"), "x\n");
     EXPECT_EQ(frame->BackupFiles(), Paths({path + ".bak"}));
@@ -138,7 +148,7 @@ TEST_F(ProcessingTest, WithoutKeptBackupsNoBackupIsLeft)
     EXPECT_TRUE(frame->BackupFiles().IsEmpty());
 }
 
-TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndASecondRecordIsReported)
+TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndOnesAlreadyGoneAreNoError)
 {
     harness.Config().DeleteBackupFilesAfterProgramExit = true;
     const wxString a = dir.Write("a.txt", "a\n");
@@ -152,12 +162,12 @@ TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndASecondRecordIsReported)
     EXPECT_EQ(frame->BackupFiles(), Paths({a + ".bak", b + ".bak", a + ".bak"}));
     journal.Clear();
 
+    wxRemoveFile(b + ".bak");  // removed by the user before the program ends
     EXPECT_TRUE(harness.Close());
     EXPECT_FALSE(Exists(a + ".bak") || Exists(b + ".bak"));
     EXPECT_EQ(Read(a), "a!!\n");
-    ASSERT_GE(journal.Entries().size(), 2u);
-    EXPECT_EQ(journal.Entries()[0], "warning: Can't delete file " + a + ".bak: No such file or directory");
-    EXPECT_EQ(journal.Entries()[1], "flush");
+    for (const wxString& entry : journal.Entries())
+        EXPECT_EQ(entry, "flush");
 }
 
 }  // namespace

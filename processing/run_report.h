@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "files/file_error.h"
+
+// What one processing run did: the files rewritten, and every file that met a
+// problem with what was reported for it, in the order of the selection.
+class RunReport {
+public:
+    struct Entry {
+        wxString path;
+        wxString reasons;  // one or more lines
+        bool failed;
+    };
+
+    void AddRewritten() { ++rewritten; }
+    void AddFailure(const wxString& path, const wxString& reasons);
+    // A file that was rewritten but met a problem on the way (a backup that
+    // could not be deleted, for instance).
+    void AddNote(const wxString& path, const wxString& reasons);
+
+    size_t Rewritten() const { return rewritten; }
+    size_t Failed() const { return failed; }
+    size_t Total() const { return rewritten + failed; }
+    const std::vector<Entry>& Entries() const { return entries; }
+
+    // The opening lines of the report, e.g. "1 of 3 files couldn't be
+    // transformed.\nOperation complete.\n\nRewritten: 2 files. Failed: 1 file."
+    wxString Summary() const;
+    // Every entry: its path, then its reasons indented, a blank line between.
+    wxString Details() const;
+
+private:
+    size_t rewritten = 0;
+    size_t failed = 0;
+    std::vector<Entry> entries;
+};
+
+// Collects what the file code reports about one file, as text.
+class ProblemCollector : public ProblemReporter {
+public:
+    void FileError(FileErrorKind kind, const std::string& fileName) override;
+    void Warning(const std::string& text) override;
+
+    bool Empty() const { return text.empty(); }
+    const wxString& Text() const { return text; }
+
+private:
+    void Add(const wxString& line);
+
+    wxString text;
+};
