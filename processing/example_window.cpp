@@ -12,6 +12,7 @@
 #include "processing/byte_text.h"
 #include "processing/example_list.h"
 #include "processing/file_selection.h"
+#include "processing/frame_problem_reporter.h"
 #include "processing/page_changes.h"
 #include "settings/my_file_config.h"
 
@@ -25,12 +26,12 @@ const TextLines& MyFrame::ExampleLines() const
     return none;
 }
 
+// An unreadable file is not reported here: ReloadExample says in one message
+// that it cannot be opened and leaves the selection.
 bool MyFrame::LoadExampleLines(const wxString& path, TextLines& lines)
 {
-    if (!lines.Load(PathBytes(path))) {
-        ReportFileError(FileError(path, FileError::Kind::OpenFailed));
+    if (!lines.Load(PathBytes(path)))
         return false;
-    }
     switch (config->LinesToLoadChoice()) {
     case LinesToLoad::All:
         break;
@@ -77,8 +78,10 @@ void MyFrame::ReloadExample()
             return;
         }
         wxLog::FlushActive();
-        wxMessageBox("The file will be removed from your selection", "Can't open file",
-                     wxOK | wxICON_INFORMATION, this);
+        const wxString path = files->Path(static_cast<size_t>(files->Current()));
+        wxMessageBox(TextFromPathBytes(FileErrorText(FileErrorKind::OpenFailed, PathBytes(path))) +
+                         "\nThe file will be removed from your selection",
+                     "Can't open file", wxOK | wxICON_INFORMATION, this);
         RemoveFileAt(files->Current());
         if (!files->IsEmpty())
             continue;

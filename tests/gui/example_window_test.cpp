@@ -252,10 +252,10 @@ TEST_F(ExampleTest, WhatToLoadOneStillDropsAnUnreadableFile)
         },
         JournalBox(journal, frame));
     // Idle time may flush the log once more afterwards.
-    ASSERT_GE(journal.Entries().size(), 3u);
-    EXPECT_EQ(std::vector<wxString>(journal.Entries().begin(), journal.Entries().begin() + 3),
-              (std::vector<wxString>{"warning: Can't open file " + gone + ".", "flush",
-                                     "box: Can't open file: The file will be removed from your selection [i]"}));
+    ASSERT_GE(journal.Entries().size(), 2u);
+    EXPECT_EQ(std::vector<wxString>(journal.Entries().begin(), journal.Entries().begin() + 2),
+              (std::vector<wxString>{"flush", "box: Can't open file: Can't open file " + gone +
+                                                  ".\nThe file will be removed from your selection [i]"}));
     EXPECT_EQ(frame->Files(), Paths({kept}));
 }
 
@@ -270,10 +270,12 @@ TEST_F(ExampleTest, EachUnreadableFileIsReportedAndRemovedOnce)
     MyFrame* frame = nullptr;
     wxTEST_DIALOG(frame = harness.Open(Paths({first, second, readable})), JournalBox(journal, nullptr),
                   JournalBox(journal, nullptr));
-    const wxString box = "box: Can't open file: The file will be removed from your selection [i]";
-    EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"warning: Can't open file " + first + ".", "flush", box,
-                                                         "warning: Can't open file " + second + ".", "flush",
-                                                         box}));
+    // One message per file, naming it.
+    auto box = [](const wxString& path) {
+        return "box: Can't open file: Can't open file " + path +
+               ".\nThe file will be removed from your selection [i]";
+    };
+    EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", box(first), "flush", box(second)}));
     EXPECT_EQ(frame->Files(), Paths({readable}));
     EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{"three"});
 }
@@ -287,7 +289,12 @@ TEST_F(ExampleTest, LosingTheLastFileAsksOnceAndShowsTheChoice)
     Journal journal;
     wxTEST_DIALOG(frame->ReloadExample(), JournalBox(journal), JournalBox(journal),
                   wxExpectModal<StartScreenDialog>::Files(chosen));
-    EXPECT_EQ(journal.Entries().size(), 4u);
+    EXPECT_EQ(journal.Entries(),
+              (std::vector<wxString>{"flush",
+                                     "box: Can't open file: Can't open file " + gone +
+                                         ".\nThe file will be removed from your selection [i]",
+                                     "box: Linewright: There are no files opened.\nYou have to choose "
+                                     "something from the next dialog. [!]"}));
     EXPECT_EQ(frame->Files(), chosen);
     EXPECT_EQ(frame->FileNotebook()->GetSelection(), 1);
     EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{"y"});
