@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -13,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/help_viewer.h"
 #include "app/program_constants.h"
 #include "app/resource_folders.h"
 #include "files/path_text.h"
@@ -147,7 +149,9 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments)
     bool maximized = false;
     config->GetMainGeometry(size, position, maximized);
 
+    helpConfig = MakeHelpViewerConfig();
     helpController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
+    SetUpHelpViewer(*helpController, *helpConfig);
     // The controller takes lnw.chm to mean the built book lnw.htb beside it.
     wxString helpFolder = FirstFolderHolding(SearchFolders(), program::HelpBook);
     if (helpFolder.empty())
@@ -189,4 +193,5 @@ void LinewrightApp::ReleaseOwned()
 {
     config.reset();
     helpController.reset();
+    helpConfig.reset();
 }

@@ -11,6 +11,7 @@
 #include "frame/my_frame.h"
 
 class MyFileConfig;
+class wxFileConfig;
 class wxHtmlHelpController;
 
 // The application object: loads the resources, asks which files to work on,
@@ -50,6 +51,8 @@ private:
     void ReleaseOwned();
 
     std::unique_ptr<MyFileConfig> config;
+    // Outlives the controller, which writes its settings when it goes.
+    std::unique_ptr<wxFileConfig> helpConfig;
     std::unique_ptr<wxHtmlHelpController> helpController;
     wxWeakRef<MyFrame> frame;
 };

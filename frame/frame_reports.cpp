@@ -20,16 +20,29 @@ void MyFrame::OnExitCommand(wxCommandEvent&)
     Close(true);
 }
 
+// Without a book the viewer would open empty; say where the manual was looked for.
+void MyFrame::ShowManual()
+{
+    if (!helpController)
+        return;
+    if (helpController->GetHelpData()->GetBookRecArray().empty()) {
+        wxMessageBox(wxString("The manual could not be found. It is the file ") + program::HelpBook +
+                         ", looked for in the working directory, beside the program and in "
+                         "the installation's share/linewright folder.",
+                     program::Name, wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
+    helpController->DisplayContents();
+}
+
 void MyFrame::OnHelp(wxCommandEvent&)
 {
-    if (helpController)
-        helpController->DisplayContents();
+    ShowManual();
 }
 
 void MyFrame::OnHelpRequest(wxHelpEvent&)
 {
-    if (helpController)
-        helpController->DisplayContents();
+    ShowManual();
 }
 
 void MyFrame::OnAbout(wxCommandEvent&)

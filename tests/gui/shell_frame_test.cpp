@@ -310,17 +310,20 @@ TEST_F(HelpTest, HelpRequestOfTheFrameShowsTheContents)
     EXPECT_TRUE(harness.Help().GetFrame());
 }
 
-TEST_F(FrameTest, HelpWithoutABookReportsNothing)
+TEST_F(FrameTest, HelpWithoutABookSaysSoInsteadOfAnEmptyViewer)
 {
     harness.Help();
     MyFrame* frame = OpenTwoFiles();
-    guitest::ClearLog();
+    guitest::MessageBoxRecord box;
     wxCommandEvent help(wxEVT_MENU, wxID_HELP);
-    frame->ProcessWindowEvent(help);
-    guitest::ProcessPending();
+    wxTEST_DIALOG(frame->ProcessWindowEvent(help),
+                  guitest::ExpectMessageBox(wxID_OK, &box).Describe("no manual"));
+    EXPECT_EQ(box.shown, 1);
+    EXPECT_TRUE(box.message.StartsWith("The manual could not be found. It is the file lnw.htb"))
+        << box.message;
+    EXPECT_EQ(box.parent, frame);
+    EXPECT_FALSE(harness.Help().GetFrame());
     EXPECT_TRUE(frame->IsShown());
-    if (harness.Help().GetFrame())
-        harness.Help().Quit();
 }
 
 }  // namespace

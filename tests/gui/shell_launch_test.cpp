@@ -183,8 +183,19 @@ TEST_F(LaunchTest, FromAnotherFolderFindsTheInstalledResourcesAndManual)
     ASSERT_EQ(books.size(), 1u);
     EXPECT_EQ(books[0].GetTitle(), "Installed manual");
     EXPECT_NE(books[0].GetBasePath().Find(installed.Path()), wxNOT_FOUND) << books[0].GetBasePath();
+    // Wide enough for the manual's tables, and not wx's 700x480.
+    EXPECT_EQ(controller->GetFrame()->GetSize(), wxSize(1000, 720));
     controller->Quit();
     CloseAndShutDown();
+
+    // The viewer's settings went to a file of their own.
+    const wxString programSettings = wxString::FromUTF8(guitest::ReadBytes(guitest::UserConfigPath()));
+    EXPECT_TRUE(programSettings.Contains("LastCommand"));
+    EXPECT_FALSE(programSettings.Contains("hcW")) << programSettings;
+    EXPECT_FALSE(programSettings.Contains("wxHtmlHelpController")) << programSettings;
+    const wxString helpSettings = guitest::HomeDir() + "/.config/lnwright-help.conf";
+    EXPECT_TRUE(wxString::FromUTF8(guitest::ReadBytes(helpSettings)).Contains("hcW"));
+    wxRemoveFile(helpSettings);
 }
 
 TEST_F(LaunchTest, WorkingDirectoryComesBeforeTheInstallation)
