@@ -177,10 +177,13 @@ void MyFrame::AddFiles(const wxArrayString& paths)
     CreatePages(static_cast<int>(before));
 }
 
+// With other files left, loading the next page's example has dealt with an
+// empty selection already (asking for files, or closing the window).
 void MyFrame::OnCloseFile(wxCommandEvent&)
 {
+    const bool wasLast = files->Count() == 1;
     RemoveFileAt(files->Current());
-    if (!files->IsEmpty())
+    if (!wasLast || !files->IsEmpty())
         return;
     wxArrayString chosen;
     if (!AskForFiles(chosen)) {

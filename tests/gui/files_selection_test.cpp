@@ -1,6 +1,7 @@
 // Adding files to the selection and closing them.
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/notebook.h>
 
 #include "files/text_lines.h"
@@ -97,6 +98,22 @@ TEST_F(SelectionTest, ClosingTheLastFileAndLeavingTheStartScreenClosesTheWindow)
     EXPECT_EQ(journal.Entries(),
               std::vector<wxString>{"box: Linewright: There are no files opened.\nYou have to choose "
                                     "something from the next dialog. [!]"});
+    EXPECT_TRUE(harness.WaitUntilDestroyed());
+}
+
+// The next page's file is gone too: the reload that finds the selection empty
+// asks once; leaving that start screen ends the program without a second one.
+TEST_F(SelectionTest, ClosingWhenTheRestIsUnreadableAsksOnce)
+{
+    const wxArrayString paths = MakeFiles({"a.txt", "b.txt"});
+    MyFrame* frame = harness.Open(paths);
+    wxRemoveFile(paths[1]);
+    Journal journal;
+    wxCommandEvent close;
+    // A second start screen would be an unexpected dialog and fail the test.
+    wxTEST_DIALOG(frame->OnCloseFile(close), JournalBox(journal, frame), JournalBox(journal, frame),
+                  wxExpectModal<StartScreenDialog>::Exit());
+    EXPECT_EQ(journal.Entries().size(), 3u);
     EXPECT_TRUE(harness.WaitUntilDestroyed());
 }
 
