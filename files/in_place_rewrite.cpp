@@ -228,9 +228,13 @@ bool DeleteKeptBackup(FileSystem& system, const std::string& backupPath, std::st
                                           kBackupSuffix) == 0;
     const std::string rewritten = named ? backupPath.substr(0, backupPath.size() - kBackupSuffix.size()) : "";
     FileDescriptor directory = OpenDirectoryOf(system, backupPath);
-    if ((rewritten.empty() || SyncPathAndDirectory(system, rewritten)) && directory.IsOpen() &&
-        system.Unlink(directory.Get(), NamePart(backupPath).c_str()) == 0)
-        return true;
+    if ((rewritten.empty() || SyncPathAndDirectory(system, rewritten)) && directory.IsOpen()) {
+        if (system.Unlink(directory.Get(), NamePart(backupPath).c_str()) == 0)
+            return true;
+        // A backup the user has removed already is as good as deleted.
+        if (errno == ENOENT)
+            return true;
+    }
     reason = SystemReason(errno);
     return false;
 }

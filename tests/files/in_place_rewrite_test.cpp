@@ -142,14 +142,17 @@ TEST_F(InPlaceRewriteTest, TwoOfFiveFailingAreListedAndTheRestRewritten)
     EXPECT_EQ(ReadBytes(folder / "2.bak"), "taken");
 }
 
-TEST_F(InPlaceRewriteTest, DeletesKeptBackupsAndReportsTheOnesThatAreGone)
+TEST_F(InPlaceRewriteTest, DeletesKeptBackupsAndReportsOnlyTheOnesThatStay)
 {
     WriteBytes(folder / "a.bak", "a");
-    const std::vector<std::string> backups = {folder / "a.bak", folder / "gone.bak"};
+    mkdir((folder / "dir.bak").c_str(), 0700);  // a folder: unlink fails and it stays
+    WriteBytes(folder / "dir.bak/inside", "x");
+    // gone.bak was removed by the user: the goal, no backup, holds.
+    const std::vector<std::string> backups = {folder / "a.bak", folder / "gone.bak", folder / "dir.bak"};
     DeleteBackups(backups, reporter);
     EXPECT_FALSE(Exists(folder / "a.bak"));
     EXPECT_EQ(reporter.texts,
-              std::vector<std::string>{"Can't delete file " + folder / "gone.bak" + ": No such file or directory"});
+              std::vector<std::string>{"Can't delete file " + folder / "dir.bak" + ": Is a directory"});
 }
 
 TEST_F(InPlaceRewriteTest, AKeptBackupStaysWhenItsRewrittenFileCannotBeFlushedToDisk)
