@@ -43,9 +43,10 @@ wxString RunReport::Details() const
     return details;
 }
 
-void ProblemCollector::FileError(FileErrorKind kind, const std::string& fileName)
+void ProblemCollector::FileError(FileErrorKind kind, const std::string& fileName,
+                                 const std::string& reason)
 {
-    Add(TextFromPathBytes(FileErrorText(kind, fileName)));
+    Add(TextFromPathBytes(FileErrorText(kind, fileName, reason)));
 }
 
 void ProblemCollector::Warning(const std::string& text)

@@ -43,7 +43,7 @@ private:
 // Collects what the file code reports about one file, as text.
 class ProblemCollector : public ProblemReporter {
 public:
-    void FileError(FileErrorKind kind, const std::string& fileName) override;
+    void FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason) override;
     void Warning(const std::string& text) override;
 
     bool Empty() const { return text.empty(); }
