@@ -1,17 +1,19 @@
 #include "cli/options.h"
 
-const char* const kUsage =
-    "Usage: lnw [--no-keep-lines] COMMAND [FILE...]\n"
-    "       lnw -i [--no-keep-lines] [--delete-backups] COMMAND FILE...\n"
+#include "program_version.h"
+
+// Heads both the short usage and the help.
+#define LNW_SYNOPSIS                                                                    \
+    "Usage: lnw [--no-keep-lines] COMMAND [FILE...]\n"                                  \
+    "       lnw -i [--no-keep-lines] [--delete-backups] COMMAND FILE...\n"              \
     "       lnw -i [--no-keep-lines] [--delete-backups] --list LISTFILE COMMAND\n"
-    "Try 'lnw --help' for more information.\n";
+
+const char* const kUsage = LNW_SYNOPSIS "Try 'lnw --help' for more information.\n";
 
 const char* const kHelp =
-    "Usage: lnw [--no-keep-lines] COMMAND [FILE...]\n"
-    "       lnw -i [--no-keep-lines] [--delete-backups] COMMAND FILE...\n"
-    "       lnw -i [--no-keep-lines] [--delete-backups] --list LISTFILE COMMAND\n"
+    LNW_SYNOPSIS
     "\n"
-    "Rewrites text line by line through a Linewright COMMAND, such as\n"
+    "Rewrites text line by line through a " LNW_PROGRAM_NAME " COMMAND, such as\n"
     "'Line [C]: [T]' or '[B;=]'.\n"
     "\n"
     "Without -i, reads each FILE in order (standard input when there is none) and\n"
@@ -36,7 +38,7 @@ const char* const kHelp =
     "not be read, rewritten or its backup deleted, or was named twice), 2 on a\n"
     "syntax error in COMMAND or a usage error.\n";
 
-const char* const kVersion = "lnw 0.01\n";
+const char* const kVersion = "lnw " LNW_PROGRAM_VERSION "\n";
 
 namespace {
 

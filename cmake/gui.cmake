@@ -11,7 +11,7 @@ target_link_libraries(lnw_wx INTERFACE ${wxWidgets_LIBRARIES})
 
 foreach(folder settings frame processing app)
   lnw_folder_library(lnw_${folder} ${folder})
-  target_link_libraries(lnw_${folder} PUBLIC lnw_wx lnw_files)
+  target_link_libraries(lnw_${folder} PUBLIC lnw_wx lnw_files lnw_program_version)
 endforeach()
 
 # MyFrame is one class whose members are defined in frame/ (construction,

@@ -1,9 +1,10 @@
 #include <wx/html/helpctrl.h>
 #include <wx/msgdlg.h>
 
-#include "app/program_constants.h"
 #include "frame/my_frame.h"
+#include "frame/resource_files.h"
 #include "language/command.h"
+#include "program_version.h"
 #include "settings/my_file_config.h"
 
 namespace {

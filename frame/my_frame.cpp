@@ -10,9 +10,9 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/program_constants.h"
 #include "frame/app_icon.xpm"
 #include "frame/file_drop_target.h"
+#include "frame/resource_files.h"
 #include "language/command.h"
 #include "processing/file_selection.h"
 #include "settings/my_file_config.h"

@@ -5,15 +5,15 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
-#include "app/program_constants.h"
 #include "frame/my_frame.h"
-#include "language/command.h"
 #include "files/in_place_rewrite.h"
+#include "language/command.h"
 #include "processing/byte_text.h"
 #include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
 #include "processing/run_report.h"
 #include "processing/run_report_dialog.h"
+#include "program_version.h"
 #include "settings/my_file_config.h"
 
 bool MyFrame::BackUpFile(const wxString& path, const wxString& backupPath)

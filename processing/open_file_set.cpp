@@ -10,16 +10,16 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/program_constants.h"
 #include "frame/file_dialogs.h"
 #include "frame/my_frame.h"
 #include "frame/start_screen_dialog.h"
-#include "processing/byte_text.h"
 #include "files/file_list.h"
+#include "processing/byte_text.h"
 #include "processing/example_list.h"
 #include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
 #include "processing/page_changes.h"
+#include "program_version.h"
 #include "settings/my_file_config.h"
 
 const wxArrayString& MyFrame::Files() const

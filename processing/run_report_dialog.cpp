@@ -10,8 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/program_constants.h"
 #include "processing/run_report.h"
+#include "program_version.h"
 
 wxBEGIN_EVENT_TABLE(RunReportDialog, wxDialog)
     EVT_BUTTON(wxID_COPY, RunReportDialog::OnCopy)

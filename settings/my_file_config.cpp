@@ -9,10 +9,9 @@
 #include <wx/gdicmn.h>
 #include <wx/stdpaths.h>
 
-namespace {
+#include "program_version.h"
 
-const char* const programName = "Linewright";
-const char* const programVersion = "0.01";
+namespace {
 
 // The per-user file follows the XDG layout: $XDG_CONFIG_HOME/<name>.conf,
 // normally ~/.config/lnwright.conf. The layout is a process-wide setting of
@@ -230,8 +229,8 @@ void MyFileConfig::ForgetPositionOffScreen()
 void MyFileConfig::WriteAll()
 {
     wxFileConfig& config = *fileConfig;
-    WriteOrThrow(config, "/ProgramName", wxString(programName));
-    WriteOrThrow(config, "/ProgramVersion", wxString(programVersion));
+    WriteOrThrow(config, "/ProgramName", wxString(program::Name));
+    WriteOrThrow(config, "/ProgramVersion", wxString(program::Version));
     for (const Setting& setting : Settings()) {
         if (setting.normalWindowOnly && MainMaximized)
             continue;

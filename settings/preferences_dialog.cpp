@@ -10,6 +10,8 @@
 #include <wx/valtext.h>
 #include <wx/xrc/xmlres.h>
 
+#include "program_version.h"
+
 namespace {
 
 const char* const helpSection = "output/menu_items/preferences.html";
@@ -138,7 +140,7 @@ void PreferencesDialog::OnOK(wxCommandEvent& event)
     }
     const wxString text = m_shown_lines_count->GetValue();
     if (!IsValidLinesCount(text)) {
-        wxMessageBox("You have entered wrong number.", "Linewright", wxOK, this);
+        wxMessageBox("You have entered wrong number.", program::Name, wxOK, this);
         return;
     }
     // The numeric validator that runs next refuses the blank of an accepted
