@@ -5,7 +5,6 @@
 #include "language/command.h"
 #include "language/sub_command.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -74,20 +73,26 @@ std::string Convert(std::string text, int mode)
 
 std::string Evaluate(const SubCommand& sub, std::string line, int mode, bool keep);
 
+// Character by character over 1-based positions, as the rules state them: a
+// position counted from the end is n + 1 - p; the range runs from its first
+// position to its end position (the first plus the count, less one, when the
+// second field is a count), both included, and stops at the end of the line.
 std::string EvaluateRange(const SubCommand& sub, std::string line, int mode, bool keep)
 {
     if (sub.Inner())
         line = Evaluate(*sub.Inner(), line, mode, keep);
     const SubCommand::RangeFields& f = sub.GetRange();
     const long long n = static_cast<long long>(line.size());
-    if (n == 0 || f.first == 0 || f.first > n)
+    if (f.first < 1 || f.first > n)
         return {};
-    const long long d = f.firstFromStart ? f.first - 1LL : n - f.first;
-    long long c = f.second;
+    const long long from = f.firstFromStart ? f.first : n + 1 - f.first;
+    long long to = from + f.second - 1;
     if (f.secondIsEnd)
-        c = f.secondFromStart ? f.second - d : n - d - f.second + 1;
-    c = std::min(c, n - d);
-    return c <= 0 ? std::string() : Convert(line.substr(d, c), mode);
+        to = f.secondFromStart ? f.second : n + 1 - static_cast<long long>(f.second);
+    std::string selected;
+    for (long long position = from; position <= to && position <= n; ++position)
+        selected += line[static_cast<std::size_t>(position - 1)];
+    return Convert(selected, mode);
 }
 
 std::string EvaluateSearch(const SubCommand& sub, std::string line, int mode, bool keep)

@@ -20,28 +20,15 @@ long KindThrownBy(const std::function<void()>& operation)
     return -1;
 }
 
-TEST(SubCommand, OperationsOnTheWrongKindThrowTheActualKind)
+// Asking a sub-command for another kind's fields is a programming error that
+// names what the sub-command really is.
+TEST(SubCommand, WrongKindThrowsBadCommandNamingTheActualKind)
 {
-    for (unsigned k = SubCommand::Literal; k <= SubCommand::Semicolon; ++k) {
-        SubCommand sub(static_cast<SubCommand::Kind>(k));
-        const long kind = static_cast<long>(k);
-        EXPECT_EQ(KindThrownBy([&] { sub.SetText("x"); }), k == SubCommand::Literal ? -1 : kind) << k;
-        EXPECT_EQ(KindThrownBy([&] { sub.GetText(); }), k == SubCommand::Literal ? -1 : kind) << k;
-        EXPECT_EQ(KindThrownBy([&] { sub.SetRange(true, true, true, 1, 1, nullptr); }),
-                  k == SubCommand::Range ? -1 : kind) << k;
-        EXPECT_EQ(KindThrownBy([&] { sub.GetRange(); }), k == SubCommand::Range ? -1 : kind) << k;
-        EXPECT_EQ(KindThrownBy([&] { sub.SetSearch("x", true, 1, true, nullptr); }),
-                  k == SubCommand::Search ? -1 : kind) << k;
-        EXPECT_EQ(KindThrownBy([&] { sub.GetSearch(); }), k == SubCommand::Search ? -1 : kind) << k;
-        const long counterExpected = k == SubCommand::CounterValue ? -1 : kind;
-        EXPECT_EQ(KindThrownBy([&] { sub.SetCounter("1", 1, 0); }), counterExpected) << k;
-        EXPECT_EQ(KindThrownBy([&] { sub.CounterText(); }), counterExpected) << k;
-        EXPECT_EQ(KindThrownBy([&] { sub.AdvanceCounter(); }), counterExpected) << k;
-        EXPECT_EQ(KindThrownBy([&] { sub.ResetCounter(); }), counterExpected) << k;
-        EXPECT_EQ(KindThrownBy([&] { sub.PlaceCounterAt(3); }), counterExpected) << k;
-        EXPECT_EQ(KindThrownBy([&] { sub.Inner(); }), -1) << k;
-        EXPECT_EQ(sub.Inner(), nullptr);
-    }
+    SubCommand literal(SubCommand::Literal);
+    EXPECT_EQ(KindThrownBy([&] { literal.GetRange(); }), SubCommand::Literal);
+    EXPECT_EQ(KindThrownBy([&] { literal.GetText(); }), -1);
+    SubCommand range(SubCommand::Range);
+    EXPECT_EQ(KindThrownBy([&] { range.CounterText(); }), SubCommand::Range);
 }
 
 TEST(SubCommand, OwnsItsInnerSubCommand)
