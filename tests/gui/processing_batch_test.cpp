@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
-#include "files_journal.h"
+#include "processing_journal.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
 
-using filestest::Column;
-using filestest::Journal;
-using filestest::JournalBox;
-using filestest::JournalReport;
-using filestest::Paths;
+using processingtest::Column;
+using processingtest::Journal;
+using processingtest::JournalBox;
+using processingtest::JournalReport;
+using processingtest::Paths;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
-#include "files_journal.h"
+#include "processing_journal.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
 
@@ -48,7 +48,7 @@ TEST(ProcessingEndToEnd, TypedCommandAndStartButtonRewriteEveryFile)
         << "typed: " << commandLine->GetValue().utf8_string();
     EXPECT_EQ(frame->CurrentList()->GetItemText(1, 1), "NAME:2 Bob");
 
-    filestest::Journal journal;
+    processingtest::Journal journal;
     bool summarized = false;
     wxTEST_DIALOG(
         {
@@ -57,7 +57,7 @@ TEST(ProcessingEndToEnd, TypedCommandAndStartButtonRewriteEveryFile)
             summarized = guitest::YieldUntil([&] { return guitest::FileExists(paths.Last() + ".bak"); });
             guitest::ProcessPending();
         },
-        filestest::JournalBox(journal, frame));
+        processingtest::JournalBox(journal, frame));
     ASSERT_TRUE(summarized) << "the click on start did not process";
     EXPECT_NE(std::find(journal.Entries().begin(), journal.Entries().end(),
                         "box: Linewright: Operation complete. [i]"),

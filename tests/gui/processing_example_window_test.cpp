@@ -5,16 +5,16 @@
 #include <wx/textctrl.h>
 
 #include "files/text_lines.h"
-#include "files_journal.h"
+#include "processing_journal.h"
 #include "language/command.h"
 #include "processing/byte_text.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
 
-using filestest::Column;
-using filestest::Journal;
-using filestest::JournalBox;
-using filestest::Paths;
+using processingtest::Column;
+using processingtest::Journal;
+using processingtest::JournalBox;
+using processingtest::Paths;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "processing/run_report_dialog.h"
 #include "support/gui_test.h"
 
-namespace filestest {
+namespace processingtest {
 
 class Journal : public wxLog {
 public:
@@ -106,4 +106,4 @@ inline wxArrayString Paths(std::initializer_list<wxString> paths)
     return array;
 }
 
-}  // namespace filestest
+}  // namespace processingtest

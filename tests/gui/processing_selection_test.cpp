@@ -5,13 +5,13 @@
 #include <wx/notebook.h>
 
 #include "files/text_lines.h"
-#include "files_journal.h"
+#include "processing_journal.h"
 #include "support/gui_test.h"
 
-using filestest::Column;
-using filestest::Journal;
-using filestest::JournalBox;
-using filestest::Paths;
+using processingtest::Column;
+using processingtest::Journal;
+using processingtest::JournalBox;
+using processingtest::Paths;
 
 namespace {
 
