@@ -1,29 +1,32 @@
 #pragma once
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// Scratch folders and whole-file helpers for every test program (the GUI
+// tests' TempDir is built on these).
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
+// A fresh folder in the system's temporary folder ($TMPDIR or /tmp), removed
+// with everything in it.
 class ScratchFolder {
 public:
     ScratchFolder()
     {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lnw-test-XXXXXX";
-        if (!mkdtemp(&pattern[0]))
+        std::string pattern = (std::filesystem::temp_directory_path() / "lnw-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         path = pattern;
     }
     ~ScratchFolder()
     {
-        const std::string command = "rm -rf '" + path + "'";
-        (void)!system(command.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -43,14 +46,16 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
         throw std::runtime_error("cannot write " + path);
 }
 
+// Empty when the file cannot be read.
 inline std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// True for anything under the name, a dangling symbolic link included.
 inline bool Exists(const std::string& path)
 {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }

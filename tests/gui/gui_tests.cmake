@@ -9,7 +9,9 @@ if(LNW_GUI_TEST_SOURCES)
 
   add_library(lnw_gui_test_support OBJECT ${LNW_GUI_TEST_SUPPORT})
   target_link_libraries(lnw_gui_test_support PUBLIC linewright_gui GTest::gtest)
-  target_include_directories(lnw_gui_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/gui)
+  # support/ and the scratch folders of tests/files/scratch_folder.h.
+  target_include_directories(lnw_gui_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/gui
+    ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(lnw_gui_test_support PRIVATE
     LNW_DEFAULT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 

@@ -11,7 +11,6 @@ using processingtest::Column;
 using processingtest::Journal;
 using processingtest::JournalBox;
 using processingtest::JournalReport;
-using processingtest::Paths;
 
 namespace {
 
@@ -72,7 +71,7 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
     EXPECT_EQ(Read(paths[1]), "b1\r\nb2");
     EXPECT_EQ(Read(dir.PathOf("b.txt.bak")), "older backup\n");
     EXPECT_FALSE(Exists(paths[3]) || Exists(paths[3] + ".bak"));
-    EXPECT_EQ(frame->BackupFiles(), Paths({paths[0] + ".bak", paths[2] + ".bak", paths[4] + ".bak"}));
+    EXPECT_EQ(frame->BackupFiles(), guitest::StringArray({paths[0] + ".bak", paths[2] + ".bak", paths[4] + ".bak"}));
     EXPECT_EQ(Column(frame->CurrentList(), 0), (std::vector<wxString>{"A1", "A2"}))
         << "the example shows the rewritten current file";
 }
@@ -80,7 +79,7 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
 TEST_F(ProcessingTest, SyntaxErrorTouchesNoFile)
 {
     const wxString path = dir.Write("a.txt", "one\n");
-    MyFrame* frame = Open(Paths({path}), "[T");
+    MyFrame* frame = Open(guitest::StringArray({path}), "[T");
     Journal journal;
     Process(frame, journal);
     EXPECT_EQ(journal.Entries(), std::vector<wxString>{"box: Linewright: Syntax error. Unable to continue. [i]"});
@@ -117,7 +116,7 @@ TEST_F(ProcessingTest, ContentsAreRewrittenLineForLine)
 TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)
 {
     const wxString path = dir.Write("a.txt", "x\n");
-    MyFrame* frame = Open(Paths({path}), "[T][T]");
+    MyFrame* frame = Open(guitest::StringArray({path}), "[T][T]");
     Journal journal;
     Process(frame, journal);
     journal.Clear();
@@ -132,13 +131,13 @@ TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)
                       "your file,\n    so the program can continue.\n"}));
     EXPECT_EQ(Read(path), "xx\n");
     EXPECT_EQ(Read(path + ".bak"), "x\n");
-    EXPECT_EQ(frame->BackupFiles(), Paths({path + ".bak"}));
+    EXPECT_EQ(frame->BackupFiles(), guitest::StringArray({path + ".bak"}));
 }
 
 TEST_F(ProcessingTest, WithoutKeptBackupsNoBackupIsLeft)
 {
     harness.Config().KeepBackupFiles = false;
-    const wxArrayString paths = Paths({dir.Write("a.txt", "a\n"), dir.Write("b.txt", "b\n")});
+    const wxArrayString paths = guitest::StringArray({dir.Write("a.txt", "a\n"), dir.Write("b.txt", "b\n")});
     MyFrame* frame = Open(paths, "<[T]>");
     Journal journal;
     Process(frame, journal);
@@ -153,13 +152,13 @@ TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndOnesAlreadyGoneAreNoError)
     harness.Config().DeleteBackupFilesAfterProgramExit = true;
     const wxString a = dir.Write("a.txt", "a\n");
     const wxString b = dir.Write("b.txt", "b\n");
-    MyFrame* frame = Open(Paths({a, b}), "[T]!");
+    MyFrame* frame = Open(guitest::StringArray({a, b}), "[T]!");
     Journal journal;
     Process(frame, journal);
     wxRemoveFile(a + ".bak");
-    frame->OpenFiles(Paths({a}));
+    frame->OpenFiles(guitest::StringArray({a}));
     Process(frame, journal);
-    EXPECT_EQ(frame->BackupFiles(), Paths({a + ".bak", b + ".bak", a + ".bak"}));
+    EXPECT_EQ(frame->BackupFiles(), guitest::StringArray({a + ".bak", b + ".bak", a + ".bak"}));
     journal.Clear();
 
     wxRemoveFile(b + ".bak");  // removed by the user before the program ends

@@ -14,7 +14,6 @@
 using processingtest::Column;
 using processingtest::Journal;
 using processingtest::JournalBox;
-using processingtest::Paths;
 
 namespace {
 
@@ -31,7 +30,7 @@ protected:
     MyFrame* Open(const std::string& bytes, const wxString& command = "[T]")
     {
         harness.Config().LastCommand = command;
-        return harness.Open(Paths({dir.Write("example.txt", bytes)}));
+        return harness.Open(guitest::StringArray({dir.Write("example.txt", bytes)}));
     }
     void Type(MyFrame* frame, const wxString& command) { frame->CommandLine()->SetValue(command); }
     void PressEnter(MyFrame* frame)
@@ -70,7 +69,7 @@ TEST_F(ExampleTest, WithoutStoredWidthsAPageAddedLaterGetsHalfTheCurrentPage)
     guitest::ProcessPending();
     const int half = frame->CurrentList()->GetClientSize().GetWidth() / 2;
     ASSERT_GT(half, 40);
-    frame->AddFiles(Paths({dir.Write("later.txt", "y\n")}));
+    frame->AddFiles(guitest::StringArray({dir.Write("later.txt", "y\n")}));
     wxListView* later = dynamic_cast<wxListView*>(frame->FileNotebook()->GetPage(1));
     EXPECT_EQ(later->GetColumnWidth(0), half);
     EXPECT_EQ(later->GetColumnWidth(1), half);
@@ -90,7 +89,7 @@ TEST_F(ExampleTest, ColumnsFromThePageFollowItsWidthUntilTheUserMovesADivider)
         guitest::FrameHarness local;
         local.Config().FirstColumnWidth = row.storedWidth;
         local.Config().SecondColumnWidth = row.storedWidth;
-        MyFrame* frame = local.Open(Paths({dir.Write("w.txt", "x\n")}));
+        MyFrame* frame = local.Open(guitest::StringArray({dir.Write("w.txt", "x\n")}));
         frame->SetSize(600, 500);
         guitest::ProcessPending();
         wxListView* list = frame->CurrentList();
@@ -124,7 +123,7 @@ TEST_F(ExampleTest, LinesLoadedFollowWhatToLoadAndTheCount)
         local.Config().WhatToLoad = row.whatToLoad;
         local.Config().LoadLinesCount = row.count;
         local.Config().LastCommand = "<[T]>";
-        MyFrame* frame = local.Open(Paths({dir.Write("n.txt", NumberedLines(row.lines))}));
+        MyFrame* frame = local.Open(guitest::StringArray({dir.Write("n.txt", NumberedLines(row.lines))}));
         ASSERT_EQ(frame->CurrentList()->GetItemCount(), row.rows);
         EXPECT_EQ(frame->ExampleLines().Count(), static_cast<size_t>(row.rows));
         if (row.rows > 0) {
@@ -183,7 +182,7 @@ TEST_F(ExampleTest, BytesAreShownAsUtf8WhenValidElseAsLatin1)
     for (const auto& row : rows) {
         guitest::FrameHarness local;
         local.Config().LastCommand = "[T]|[T]";
-        MyFrame* frame = local.Open(Paths({dir.Write("bytes.txt", row.bytes + "\r\n")}));
+        MyFrame* frame = local.Open(guitest::StringArray({dir.Write("bytes.txt", row.bytes + "\r\n")}));
         ASSERT_EQ(frame->CurrentList()->GetItemCount(), 1);
         EXPECT_EQ(frame->CurrentList()->GetItemText(0, 0), row.shown);
         EXPECT_EQ(frame->CurrentList()->GetItemText(0, 1), row.shown + "|" + row.shown);
@@ -242,7 +241,7 @@ TEST_F(ExampleTest, WhatToLoadOneStillDropsAnUnreadableFile)
     harness.Config().WhatToLoad = 1;
     const wxString gone = dir.Write("gone.txt", "g\n");
     const wxString kept = dir.Write("kept.txt", "k\n");
-    MyFrame* frame = harness.Open(Paths({kept, gone}));
+    MyFrame* frame = harness.Open(guitest::StringArray({kept, gone}));
     wxRemoveFile(gone);
     Journal journal;
     wxTEST_DIALOG(
@@ -256,7 +255,7 @@ TEST_F(ExampleTest, WhatToLoadOneStillDropsAnUnreadableFile)
     EXPECT_EQ(std::vector<wxString>(journal.Entries().begin(), journal.Entries().begin() + 2),
               (std::vector<wxString>{"flush", "box: Can't open file: Can't open file " + gone +
                                                   ".\nThe file will be removed from your selection [i]"}));
-    EXPECT_EQ(frame->Files(), Paths({kept}));
+    EXPECT_EQ(frame->Files(), guitest::StringArray({kept}));
 }
 
 TEST_F(ExampleTest, EachUnreadableFileIsReportedAndRemovedOnce)
@@ -268,7 +267,7 @@ TEST_F(ExampleTest, EachUnreadableFileIsReportedAndRemovedOnce)
     wxRemoveFile(second);
     Journal journal;
     MyFrame* frame = nullptr;
-    wxTEST_DIALOG(frame = harness.Open(Paths({first, second, readable})), JournalBox(journal, nullptr),
+    wxTEST_DIALOG(frame = harness.Open(guitest::StringArray({first, second, readable})), JournalBox(journal, nullptr),
                   JournalBox(journal, nullptr));
     // One message per file, naming it.
     auto box = [](const wxString& path) {
@@ -276,15 +275,15 @@ TEST_F(ExampleTest, EachUnreadableFileIsReportedAndRemovedOnce)
                ".\nThe file will be removed from your selection [i]";
     };
     EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", box(first), "flush", box(second)}));
-    EXPECT_EQ(frame->Files(), Paths({readable}));
+    EXPECT_EQ(frame->Files(), guitest::StringArray({readable}));
     EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{"three"});
 }
 
 TEST_F(ExampleTest, LosingTheLastFileAsksOnceAndShowsTheChoice)
 {
     const wxString gone = dir.Write("gone.txt", "g\n");
-    const wxArrayString chosen = Paths({dir.Write("x.txt", "x\n"), dir.Write("y.txt", "y\n")});
-    MyFrame* frame = harness.Open(Paths({gone}));
+    const wxArrayString chosen = guitest::StringArray({dir.Write("x.txt", "x\n"), dir.Write("y.txt", "y\n")});
+    MyFrame* frame = harness.Open(guitest::StringArray({gone}));
     wxRemoveFile(gone);
     Journal journal;
     wxTEST_DIALOG(frame->ReloadExample(), JournalBox(journal), JournalBox(journal),

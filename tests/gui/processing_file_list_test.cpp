@@ -47,7 +47,7 @@ protected:
 
 TEST_F(FileListTest, EachListGivesItsPathsAndWarnings)
 {
-    MyFrame* frame = harness.Open(processingtest::Paths({guitest::TempFile("open.txt", "o\n")}));
+    MyFrame* frame = harness.Open(guitest::StringArray({guitest::TempFile("open.txt", "o\n")}));
     ASSERT_TRUE(frame);
     for (const ListCase& row : kListCases) {
         SCOPED_TRACE(row.name);
@@ -83,7 +83,7 @@ TEST_F(FileListTest, EachListGivesItsPathsAndWarnings)
 
 TEST_F(FileListTest, UnreadableListIsReportedByItsPath)
 {
-    MyFrame* frame = harness.Open(processingtest::Paths({guitest::TempFile("open.txt", "o\n")}));
+    MyFrame* frame = harness.Open(guitest::StringArray({guitest::TempFile("open.txt", "o\n")}));
     guitest::TempDir dir;
     const wxString listPath = dir.PathOf("no-such-list.txt");
     Journal journal;
@@ -95,24 +95,24 @@ TEST_F(FileListTest, UnreadableListIsReportedByItsPath)
 TEST_F(FileListTest, FromTheMenuAnUnusableListChangesNothing)
 {
     const wxString kept = guitest::TempFile("kept.txt", "k\n");
-    MyFrame* frame = harness.Open(processingtest::Paths({kept}));
+    MyFrame* frame = harness.Open(guitest::StringArray({kept}));
     guitest::TempDir dir;
     const wxString listPath = dir.Write("list.txt", "gone.txt\n");
     Journal journal;
     frame->OpenFileWithFileList(listPath);
-    EXPECT_EQ(frame->Files(), processingtest::Paths({kept}));
+    EXPECT_EQ(frame->Files(), guitest::StringArray({kept}));
     EXPECT_EQ(frame->FileNotebook()->GetPageCount(), 1u);
     EXPECT_EQ(journal.Entries(), std::vector<wxString>{"warning: The source file gone.txt does not exist."});
 }
 
 TEST_F(FileListTest, FromTheMenuAUsableListReplacesTheSelection)
 {
-    MyFrame* frame = harness.Open(processingtest::Paths({guitest::TempFile("kept.txt", "k\n")}));
+    MyFrame* frame = harness.Open(guitest::StringArray({guitest::TempFile("kept.txt", "k\n")}));
     guitest::TempDir dir;
     const wxString a = dir.Write("a.txt", "first of a\n");
     const wxString b = dir.Write("sub/b.txt", "first of b\n");
     frame->OpenFileWithFileList(dir.Write("list.txt", "a.txt\nsub/b.txt\n"));
-    EXPECT_EQ(frame->Files(), processingtest::Paths({a, b}));
+    EXPECT_EQ(frame->Files(), guitest::StringArray({a, b}));
     ASSERT_EQ(frame->FileNotebook()->GetPageCount(), 2u);
     EXPECT_EQ(frame->FileNotebook()->GetPageText(1), "b.txt");
     EXPECT_EQ(frame->FileNotebook()->GetSelection(), 0);
@@ -127,10 +127,10 @@ TEST_F(FileListTest, AtStartAnEmptyListLeadsToTheStartScreen)
     Journal journal;
     MyFrame* frame = nullptr;
     wxTEST_DIALOG(frame = harness.OpenWithFileList(listPath), JournalBox(journal), JournalBox(journal),
-                  wxExpectModal<StartScreenDialog>::Files(processingtest::Paths({chosen})));
+                  wxExpectModal<StartScreenDialog>::Files(guitest::StringArray({chosen})));
     ASSERT_TRUE(frame);
     EXPECT_FALSE(frame->ConstructionAborted());
-    EXPECT_EQ(frame->Files(), processingtest::Paths({chosen}));
+    EXPECT_EQ(frame->Files(), guitest::StringArray({chosen}));
     EXPECT_EQ(journal.Entries(),
               (std::vector<wxString>{"box: Linewright: The file is empty. [i]",
                                      "box: Linewright: There are no files opened.\nYou have to choose "

@@ -98,12 +98,4 @@ inline std::vector<wxString> Column(wxListCtrl* list, int column)
     return texts;
 }
 
-inline wxArrayString Paths(std::initializer_list<wxString> paths)
-{
-    wxArrayString array;
-    for (const wxString& path : paths)
-        array.Add(path);
-    return array;
-}
-
 }  // namespace processingtest

@@ -11,7 +11,6 @@
 using processingtest::Column;
 using processingtest::Journal;
 using processingtest::JournalBox;
-using processingtest::Paths;
 
 namespace {
 
@@ -39,13 +38,13 @@ TEST_F(SelectionTest, AddRefusesPathsDifferingOnlyInCaseAndWarnsFirst)
     const wxString upper = dir.Path() + "/A.TXT";
     const wxString fresh = dir.Write("d.txt", "d\n");
     Journal journal;
-    frame->AddFiles(Paths({upper, fresh, open[1]}));
+    frame->AddFiles(guitest::StringArray({upper, fresh, open[1]}));
 
     EXPECT_EQ(journal.Entries(),
               (std::vector<wxString>{"warning: The file \"" + upper + "\"\nis already in the selection",
                                      "warning: The file \"" + open[1] + "\"\nis already in the selection",
                                      "flush"}));
-    EXPECT_EQ(frame->Files(), Paths({open[0], open[1], fresh}));
+    EXPECT_EQ(frame->Files(), guitest::StringArray({open[0], open[1], fresh}));
     ASSERT_EQ(frame->FileNotebook()->GetPageCount(), 3u);
     EXPECT_EQ(frame->FileNotebook()->GetPageText(2), "d.txt");
     EXPECT_EQ(frame->FileNotebook()->GetSelection(), 1) << "adding keeps the current page";

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -13,6 +15,7 @@
 
 #include "app/linewright_app.h"
 #include "app/program_constants.h"
+#include "files/scratch_folder.h"
 #include "harness_state.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
@@ -37,14 +40,11 @@ wxString FromEnvironment(const char* name, const char* fallback)
     return wxString::FromUTF8(value && *value ? value : fallback);
 }
 
-std::string MakeTempFolder()
+// Everything the run makes lives in here.
+std::unique_ptr<ScratchFolder>& RootFolder()
 {
-    std::string pattern = (fs::temp_directory_path() / "lnw-gui-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        std::exit(2);
-    }
-    return pattern;
+    static std::unique_ptr<ScratchFolder> folder;
+    return folder;
 }
 
 // The working directory gets its own copy of data/, and the manual when one was built.
@@ -67,7 +67,13 @@ void PrepareEnvironment()
     Paths& paths = HarnessPaths();
     paths.source = FromEnvironment("LNW_SOURCE_DIR", LNW_DEFAULT_SOURCE_DIR);
     paths.lnw = FromEnvironment("LNW_BINARY", "");
-    const fs::path root = MakeTempFolder();
+    try {
+        RootFolder() = std::make_unique<ScratchFolder>();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Cannot make the test folder: %s\n", error.what());
+        std::exit(2);
+    }
+    const fs::path root = RootFolder()->Path();
     paths.root = wxString::FromUTF8(root.string());
     paths.home = wxString::FromUTF8((root / "home").string());
     paths.work = wxString::FromUTF8((root / "work").string());
@@ -89,12 +95,11 @@ void PrepareEnvironment()
 
 void RemoveEnvironment()
 {
-    const std::string root = HarnessPaths().root.utf8_string();
-    if (root.empty())
+    if (!RootFolder())
         return;
     std::error_code ignored;
     fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(root, ignored);
+    RootFolder().reset();
 }
 
 }  // namespace detail

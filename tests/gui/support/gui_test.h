@@ -62,6 +62,7 @@
 #include "frame/start_screen_dialog.h"
 
 class LinewrightApp;
+class ScratchFolder;
 class MyFileConfig;
 class wxDialog;
 class wxHtmlHelpController;
@@ -115,6 +116,7 @@ public:
     wxString Write(const wxString& name, const std::string& bytes) const;
 
 private:
+    std::unique_ptr<ScratchFolder> folder;
     wxString path;
 };
 

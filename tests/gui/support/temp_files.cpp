@@ -1,15 +1,10 @@
 // Temporary folders and files of the tests.
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
+#include "files/scratch_folder.h"
 #include "harness_state.h"
 #include "support/gui_test.h"
 
@@ -19,16 +14,6 @@ namespace guitest {
 
 namespace {
 
-wxString MakeTempFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "lnw-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        ADD_FAILURE() << "mkdtemp failed";
-        return wxString();
-    }
-    return wxString::FromUTF8(pattern);
-}
-
 TempDir& TempFileFolder()
 {
     static TempDir folder;
@@ -37,15 +22,9 @@ TempDir& TempFileFolder()
 
 }  // namespace
 
-TempDir::TempDir() : path(MakeTempFolder()) {}
+TempDir::TempDir() : folder(std::make_unique<ScratchFolder>()), path(wxString::FromUTF8(folder->Path())) {}
 
-TempDir::~TempDir()
-{
-    if (path.empty())
-        return;
-    std::error_code ignored;
-    fs::remove_all(path.utf8_string(), ignored);
-}
+TempDir::~TempDir() = default;
 
 wxString TempDir::PathOf(const wxString& name) const
 {
@@ -71,22 +50,17 @@ wxArrayString StringArray(std::initializer_list<wxString> strings)
 
 void WriteBytes(const wxString& path, const std::string& bytes)
 {
-    std::ofstream out(path.utf8_string(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        ADD_FAILURE() << "cannot write " << path.utf8_string();
+    ::WriteBytes(path.utf8_string(), bytes);
 }
 
 std::string ReadBytes(const wxString& path)
 {
-    std::ifstream in(path.utf8_string(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ::ReadBytes(path.utf8_string());
 }
 
 bool FileExists(const wxString& path)
 {
-    std::error_code ignored;
-    return fs::exists(path.utf8_string(), ignored);
+    return ::Exists(path.utf8_string());
 }
 
 wxString TempFile(const wxString& name, const std::string& bytes)
