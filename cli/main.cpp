@@ -15,11 +15,20 @@
 
 namespace {
 
+// The refusal, then the command with a caret under the fault and why.
+void ReportSyntaxError(const std::string& text, const SyntaxError& error)
+{
+    const std::string report = "Syntax error. Unable to continue.\n" + text + "\n" +
+                               CaretLine(text, error.position) + " " + error.reason + " (character " +
+                               std::to_string(error.position + 1) + ")\n";
+    std::fwrite(report.data(), 1, report.size(), stderr);
+}
+
 int RunCommand(const Options& options)
 {
     Command command;
     if (!command.Parse(options.command)) {
-        std::fputs("Syntax error. Unable to continue.\n", stderr);
+        ReportSyntaxError(options.command, command.Error());
         return 2;
     }
     command.SetKeepLineIfNoMatch(options.keepLines);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Where and why a command text was refused.
 struct SyntaxError {
@@ -12,3 +13,8 @@ struct SyntaxError {
     // What was wrong there, e.g. "']' expected" or "unknown letter 'X'".
     std::string reason;
 };
+
+// The line that puts a caret under character `position` of `text` on a
+// terminal: wide characters take two columns, combining marks none, a tab
+// stays a tab.
+std::string CaretLine(std::string_view text, std::size_t position);

@@ -81,7 +81,27 @@ TEST(LnwFilter, ASyntaxErrorWritesNothing)
     const LnwRun run = RunLnw({"[T3,"}, "line\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Syntax error. Unable to continue.\n");
+    EXPECT_EQ(run.err, "Syntax error. Unable to continue.\n[T3,\n    ^ ']' expected (character 5)\n");
+}
+
+// The caret stands under the fault, counted in characters as the terminal shows them.
+TEST(LnwFilter, ASyntaxErrorShowsWhere)
+{
+    const struct {
+        const char* command;
+        const char* caretLine;
+    } rows[] = {
+        {"[X]", " ^ unknown letter 'X' (character 2)"},
+        {"café [T[C]]", "        ^ a counter is not allowed inside [T] (character 9)"},
+        {"日本 [Tx]", "       ^ a number expected (character 6)"},
+        {"e\u0301\t[A=]", " \t  ^ ';' expected (character 6)"},
+        {"\xe9\xe9[T", "    ^ a position or ']' expected (character 5)"},
+    };
+    for (const auto& row : rows) {
+        const LnwRun run = RunLnw({row.command}, "x\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "Syntax error. Unable to continue.\n" + std::string(row.command) + "\n" + row.caretLine + "\n");
+    }
 }
 
 TEST(LnwFilter, NoKeepLinesEmptiesLinesWhereASearchFindsNothing)

@@ -72,7 +72,7 @@ TEST(LnwInPlace, ASyntaxErrorTouchesNothing)
     WriteBytes(folder / "a", "x\n");
     const LnwRun run = RunLnw({"-i", "[X]", folder / "a"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "Syntax error. Unable to continue.\n");
+    EXPECT_EQ(run.err, "Syntax error. Unable to continue.\n[X]\n ^ unknown letter 'X' (character 2)\n");
     EXPECT_EQ(ReadBytes(folder / "a"), "x\n");
     EXPECT_FALSE(Exists(folder / "a.bak"));
 }
