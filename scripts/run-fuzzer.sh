@@ -1,32 +1,51 @@
 #!/usr/bin/env bash
-# Runs the command-language fuzzer for a while on a corpus kept in build-fuzz/corpus.
-# Usage: scripts/run-fuzzer.sh [seconds]   (default 60; build first with `make fuzz`)
+# Runs a command-language fuzzer for a while on a corpus kept in build-fuzz/corpus-NAME.
+# Usage: scripts/run-fuzzer.sh [seconds] [parse_transform|utf8_transform]
+#   (default 60 seconds, parse_transform; build first with `make fuzz`)
 set -euo pipefail
 
 seconds=${1:-60}
+name=${2:-parse_transform}
 root=$(cd "$(dirname "$0")/.." && pwd)
-fuzzer="$root/build-fuzz/parse_transform_fuzzer"
-corpus="$root/build-fuzz/corpus"
+fuzzer="$root/build-fuzz/${name}_fuzzer"
+corpus="$root/build-fuzz/corpus-$name"
 
 if [[ ! -x "$fuzzer" ]]; then
   echo "No fuzzer at $fuzzer; build it with: make fuzz" >&2
   exit 1
 fi
 
-# Seed inputs: a row byte, a command text, then lines, separated by newlines.
 seed() {
-  local name=$1; shift
-  [[ -e "$corpus/$name" ]] || printf '%b' "$*" > "$corpus/$name"
+  local file=$1; shift
+  [[ -e "$corpus/$file" ]] || printf '%b' "$*" > "$corpus/$file"
 }
 mkdir -p "$corpus"
-seed whole '\x03[T]\nabcdefgh\n\nxyz'
-seed ranges '\x05[T3,2][T-3-][T3--2][T-5-6][T6,10]\nabcdefgh\nab'
-seed searches '\x01[A;=;2;e][B;=][A;aa;2][A;a[;]b]\nkey=value=x\naaaa\n'
-seed inner '\x02[T[A[B;=;1;e];=]1-3][U][A[T];E]\nkey=value=x\nk=v'
-seed counters '\x07[C][C10-2:4][Cx+2][CzZ][C-3:3]\n\n\n\n'
-seed cases '\x00[F][B[A;,];,][n] [U][B;,][n], [A;,;1;e][L][[][]][;]\nsmith,john,1975\no'"'"'neil'
-seed wrap '\xff[C2147483646+1][CAA+700]\na\nb\nc'
-seed bytes '\x04[U][A;\xff]\xe9\nA\x00b\xffc\x80'
+case "$name" in
+parse_transform)
+  # A row byte, a command text, then lines, separated by newlines.
+  seed whole '\x03[T]\nabcdefgh\n\nxyz'
+  seed ranges '\x05[T3,2][T-3-][T3--2][T-5-6][T6,10]\nabcdefgh\nab'
+  seed searches '\x01[A;=;2;e][B;=][A;aa;2][A;a[;]b]\nkey=value=x\naaaa\n'
+  seed inner '\x02[T[A[B;=;1;e];=]1-3][U][A[T];E]\nkey=value=x\nk=v'
+  seed counters '\x07[C][C10-2:4][Cx+2][CzZ][C-3:3]\n\n\n\n'
+  seed cases '\x00[F][B[A;,];,][n] [U][B;,][n], [A;,;1;e][L][[][]][;]\nsmith,john,1975\no'"'"'neil'
+  seed wrap '\xff[C2147483646+1][CAA+700]\na\nb\nc'
+  seed bytes '\x04[U][A;\xff]\xe9\nA\x00b\xffc\x80'
+  ;;
+utf8_transform)
+  # A command text, then lines, separated by newlines.
+  seed accents '[T1,3]|[U][T]|[F][T-4-]|[L][B;é]\nnaïve café\nélodie écrit\nGENÈVE'
+  seed scripts '[F][T]·[T2]·[T-1]\nмосква красная\nαθηνα ωσς\n日本語\na😀b'
+  seed marks '[F][A;e]|[U][T2,2]\ne\xcc\x81cole\nıɐȺ straße'
+  seed searches '[A;é;2][B;é;1;e][T[A;=]2-][U][T[B;ü]-2,2]\naébéc=àéîx\nüber=ü'
+  seed mixed '[U]é-[T]-[C]\nabc\ncaf\xe9\nna\xc3\xaf\xc3\n\xf0\x9f\x98'
+  seed errors '日本[T1,x]'
+  ;;
+*)
+  echo "unknown fuzzer: $name" >&2
+  exit 2
+  ;;
+esac
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
