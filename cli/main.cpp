@@ -27,6 +27,7 @@ void ReportSyntaxError(const std::string& text, const SyntaxError& error)
 int RunCommand(const Options& options)
 {
     Command command;
+    command.SetCharacters(options.bytes ? Characters::Bytes : Characters::Utf8WhereValid);
     if (!command.Parse(options.command)) {
         ReportSyntaxError(options.command, command.Error());
         return 2;

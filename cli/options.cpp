@@ -27,6 +27,8 @@ const char* const kHelp =
     "  --delete-backups   with -i: delete each backup once its file is rewritten\n"
     "  --no-keep-lines    a search that finds nothing gives empty text instead of\n"
     "                     the whole line\n"
+    "  --bytes            take every line as 8-bit bytes; without it a line that is\n"
+    "                     valid UTF-8 counts and converts Unicode characters\n"
     "  --                 ends the options; give a COMMAND or FILE that starts\n"
     "                     with '-' after it\n"
     "  -h, --help         show this help\n"
@@ -58,6 +60,8 @@ bool ReadOption(const std::vector<std::string>& arguments, std::size_t& next, Op
     } else if (argument == "-i" || argument == "--in-place") {
         if (options.mode == Options::Mode::Filter)
             options.mode = Options::Mode::InPlace;
+    } else if (argument == "--bytes") {
+        options.bytes = true;
     } else if (argument == "--no-keep-lines") {
         options.keepLines = false;
     } else if (argument == "--delete-backups") {

@@ -10,6 +10,7 @@ struct Options {
     Mode mode = Mode::Filter;
     bool keepLines = true;
     bool deleteBackups = false;
+    bool bytes = false;  // --bytes: every line as 8-bit bytes
     std::string listFile;  // -i --list LISTFILE; empty otherwise
     std::string command;
     std::vector<std::string> files;

@@ -39,6 +39,17 @@ TEST(LnwFilter, ReadsFilesInOrderWithCountersRestartingInEach)
     EXPECT_EQ(run.out, "1:x\n2:y\n1:z\n1:x\n2:y\n");
 }
 
+// UTF-8 lines count and convert characters; --bytes keeps to bytes.
+TEST(LnwFilter, CharactersOrBytes)
+{
+    const std::string input = "naïve café\ncaf\xe9\n";
+    EXPECT_EQ(RunLnw({"[U][T1,4]"}, input).out, "NAÏV\nCAF\xe9\n");
+    EXPECT_EQ(RunLnw({"--bytes", "[U][T1,4]"}, input).out, "NA\xc3\xaf\nCAF\xe9\n");
+    EXPECT_EQ(RunLnw({"[U][T]"}, input).out, "NAÏVE CAFÉ\nCAF\xe9\n");
+    EXPECT_EQ(RunLnw({"--bytes", "[U][T]"}, input).out, "NAïVE CAFé\nCAF\xe9\n");
+    EXPECT_EQ(RunLnw({"-i", "--bytes", "[T]"}, "").status, 2) << "-i still needs a file";
+}
+
 // Each line keeps its own line end; the last line of all keeps lacking one,
 // and a file whose last line lacks one does not run into the next file's.
 TEST(LnwFilter, KeepsEveryLineEnd)
