@@ -174,7 +174,7 @@ struct Reference {
         Text out;
         int mode = 0;
         auto append = [&out](const Text& part) { out.insert(out.end(), part.begin(), part.end()); };
-        for (const SubCommand* sub : command.SubCommands()) {
+        for (const auto& sub : command.SubCommands()) {
             switch (sub->GetKind()) {
             case SubCommand::Literal: append(Convert(Chars(sub->GetText()), mode)); break;
             case SubCommand::Range:
