@@ -14,6 +14,7 @@
 #include "frame/file_drop_target.h"
 #include "frame/resource_files.h"
 #include "language/command.h"
+#include "processing/example_list.h"
 #include "processing/file_selection.h"
 #include "settings/my_file_config.h"
 
@@ -147,10 +148,11 @@ void MyFrame::StoreWindowState()
     const wxSize size = GetSize();
     const wxPoint position = GetPosition();
     const bool maximized = IsMaximized();
-    const wxListView* list = CurrentList();
+    const ExampleList* list = CurrentExampleList();
     if (list)
-        config->SetMainGeometry(size, position, maximized, false, list->GetColumnWidth(0),
-                                list->GetColumnWidth(1));
+        config->SetMainGeometry(size, position, maximized, false,
+                                list->GetColumnWidth(ExampleList::OldColumn),
+                                list->GetColumnWidth(ExampleList::NewColumn));
     else
         config->SetMainGeometry(size, position, maximized, true, -1, -1);
 }

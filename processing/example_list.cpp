@@ -1,36 +1,91 @@
 #include "processing/example_list.h"
 
+#include <algorithm>
 #include <new>
 
+#include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 
 #include "frame/exception_hook.h"
 
 namespace {
+
 const int kMinimumFittedWidth = 40;
+// Room beside a column's text, as the list itself leaves it.
+const int kColumnPadding = 16;
+// What a row that the command changes shows after its number.
+const wxString kChangedMark = L" \u25cf";
+const wxString kUnchangedMark = "  ";
+const wxString kNewHeading = "New content";
+const wxString kPendingHeading = "New content (press Enter to apply the changed command)";
+const wxString kNoLinesText = L"No lines shown: Preferences \u2192 \u201cNo lines (no preview)\u201d";
+// A slice of idle time for counting changed rows: short enough for typing.
+const std::chrono::milliseconds kCountingSlice(15);
+
+// A tint of the selection colour, light enough to read the text on.
+wxColour ChangedRowColour()
+{
+    const wxColour base = wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX);
+    const wxColour tint = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    auto mix = [](unsigned char from, unsigned char to) {
+        return static_cast<unsigned char>(from + (to - from) * 22 / 100);
+    };
+    return wxColour(mix(base.Red(), tint.Red()), mix(base.Green(), tint.Green()),
+                    mix(base.Blue(), tint.Blue()));
 }
+
+std::size_t Digits(std::size_t number)
+{
+    std::size_t digits = 1;
+    for (; number >= 10; number /= 10)
+        ++digits;
+    return digits;
+}
+
+wxString Count(std::size_t number)
+{
+    return wxString::Format("%zu", number);
+}
+
+wxString LineCount(std::size_t number)
+{
+    return Count(number) + (number == 1 ? " line" : " lines");
+}
+
+} // namespace
 
 ExampleList::ExampleList(wxWindow* parent)
     : wxListView(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL)
 {
-    Bind(wxEVT_SIZE, &ExampleList::OnSize, this);
+    // Indentation and spaces show only where every character is as wide as another.
+    SetFont(wxFontInfo(GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
+    changedAttr.SetBackgroundColour(ChangedRowColour());
     Bind(wxEVT_LIST_COL_END_DRAG, &ExampleList::OnColumnDragged, this);
+    Bind(wxEVT_IDLE, &ExampleList::OnIdle, this);
+    // The rows are painted by a child window of the list, below another for
+    // the headings.
+    for (wxWindow* child : GetChildren()) {
+        child->Bind(wxEVT_MOTION, &ExampleList::OnMouseMotion, this);
+        child->Bind(wxEVT_SIZE, &ExampleList::OnRowsSize, this);
+    }
 }
 
 void ExampleList::SetUpColumns(int firstWidth, int secondWidth, int currentPageWidth)
 {
     AssignImageList(new wxImageList(16, 16, true, 1), wxIMAGE_LIST_SMALL);
-    InsertColumn(0, "Old content", wxLIST_FORMAT_CENTRE);
-    InsertColumn(1, "New content", wxLIST_FORMAT_CENTRE);
+    InsertColumn(LineColumn, "Line", wxLIST_FORMAT_LEFT);
+    InsertColumn(OldColumn, "Old content", wxLIST_FORMAT_LEFT);
+    InsertColumn(NewColumn, kNewHeading, wxLIST_FORMAT_LEFT);
+    FitLineColumn();
     if (firstWidth != -1 && secondWidth != -1) {
-        SetColumnWidth(0, firstWidth);
-        SetColumnWidth(1, secondWidth);
+        SetColumnWidth(OldColumn, firstWidth);
+        SetColumnWidth(NewColumn, secondWidth);
         return;
     }
-    const int half = currentPageWidth / 2;
-    SetColumnWidth(0, half);
-    SetColumnWidth(1, half);
+    const int half = std::max(0, currentPageWidth - GetColumnWidth(LineColumn)) / 2;
+    SetColumnWidth(OldColumn, half);
+    SetColumnWidth(NewColumn, half);
     // The page may not be laid out yet, or the window may grow later: narrow
     // columns would cut lines short beside empty space.
     columnsFollowWidth = true;
@@ -41,45 +96,154 @@ void ExampleList::LetGoOfExample(bool keepShowing)
     preview.LetGoOfExample(keepShowing);
     if (keepShowing)
         return;
-    SetItemCount(0);
-    Refresh();
+    ShowRowCount(0);
 }
 
 void ExampleList::ShowLines()
 {
     preview.ShowOldOnly();
-    SetItemCount(static_cast<long>(preview.RowCount()));
-    Refresh();
+    shownCommand.clear();
+    commandPending = false;
+    ShowRowCount(static_cast<long>(preview.RowCount()));
 }
 
 void ExampleList::ShowTransformation(const std::string& text, bool keepLineIfNoMatch)
 {
     preview.ShowTransformation(text, keepLineIfNoMatch);
+    // A file of usual size is counted at once; a longer one on in idle time.
+    preview.Count().Advance(kCountingSlice);
+    NoteCommandText(shownCommand = text);
     Refresh();
 }
 
-void ExampleList::ShowSyntaxError()
+void ExampleList::ShowSyntaxError(const std::string& text)
 {
     preview.ShowSyntaxError();
+    NoteCommandText(shownCommand = text);
     Refresh();
+}
+
+void ExampleList::ShowNoLines()
+{
+    preview.LetGoOfExample(false);
+    shownCommand.clear();
+    commandPending = false;
+    showsNoLines = true;
+    SetItemCount(1);
+    SetNewColumnHeading();
+    FitLineColumn();
+    FitColumns();
+    ShowStatus();
+    Refresh();
+}
+
+void ExampleList::NoteCommandText(const std::string& text)
+{
+    commandPending = !showsNoLines && text != shownCommand;
+    SetNewColumnHeading();
+    ShowStatus();
+}
+
+void ExampleList::ShowRowCount(long count)
+{
+    showsNoLines = false;
+    SetItemCount(count);
+    SetNewColumnHeading();
+    FitLineColumn();
+    FitColumns();
+    ShowStatus();
+    Refresh();
+}
+
+void ExampleList::FitLineColumn()
+{
+    if (GetColumnCount() <= LineColumn)
+        return;
+    const wxString widest = wxString('0', Digits(preview.RowCount())) + kChangedMark;
+    const int width = std::max(GetTextExtent(widest).GetWidth(), GetTextExtent("Line").GetWidth());
+    SetColumnWidth(LineColumn, width + kColumnPadding);
+}
+
+void ExampleList::SetNewColumnHeading()
+{
+    if (GetColumnCount() <= NewColumn)
+        return;
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    GetColumn(NewColumn, heading);
+    const wxString wanted = commandPending ? kPendingHeading : kNewHeading;
+    if (heading.GetText() == wanted)
+        return;
+    heading.SetText(wanted);
+    SetColumn(NewColumn, heading);
+}
+
+wxString ExampleList::StatusText() const
+{
+    if (showsNoLines)
+        return "No lines shown";
+    if (commandPending)
+        return "The command has changed: press Enter to apply it";
+    if (!preview.ShowsTransformation())
+        return wxString();
+    const ChangeCount& count = preview.Count();
+    if (count.Done())
+        return "Changed: " + Count(count.Changed()) + " of " + LineCount(preview.RowCount());
+    return "Changed so far: " + Count(count.Changed()) + " of the first " + LineCount(count.Counted()) +
+           " of " + Count(preview.RowCount()) + "...";
+}
+
+void ExampleList::ShowStatus()
+{
+    wxFrame* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    if (frame && frame->GetStatusBar() && IsShown())
+        frame->SetStatusText(StatusText());
+}
+
+wxString ExampleList::CellToolTip(long item, long column) const
+{
+    if (item < 0 || showsNoLines || (column != OldColumn && column != NewColumn))
+        return wxString();
+    const std::size_t row = static_cast<std::size_t>(item);
+    const RowText text = column == OldColumn ? preview.OldRow(row) : preview.NewRow(row);
+    if (!text.cut)
+        return wxString();
+    return wxString::Format("This line has %zu characters; the first %zu are shown.", text.length,
+                            kRowCharacters);
 }
 
 wxString ExampleList::OnGetItemText(long item, long column) const
 {
     if (item < 0)
         return wxString();
+    if (showsNoLines)
+        return column == OldColumn ? kNoLinesText : wxString();
     const std::size_t row = static_cast<std::size_t>(item);
-    if (column == 0)
-        return preview.OldText(row);
     try {
-        return preview.NewText(row);
+        switch (column) {
+        case LineColumn: {
+            const wxString number = Count(row + 1);
+            const std::size_t digits = Digits(preview.RowCount());
+            return wxString(' ', digits - std::min(digits, number.length())) + number +
+                   (preview.Changes(row) ? kChangedMark : kUnchangedMark);
+        }
+        case OldColumn:
+            return preview.OldRow(row).shown;
+        default:
+            return preview.NewRow(row).shown;
+        }
     } catch (const std::bad_alloc&) {
-        // Painting cannot show a box: the failure is raised again once
-        // painting is over, where the application reports it.
-        const_cast<ExampleList*>(this)->CallAfter(
-            [] { RunUnderExceptionHook([] { throw std::bad_alloc(); }); });
+        ReportMemoryErrorLater();
         return wxString();
     }
+}
+
+// Painting cannot show a box: the failure is raised again once painting is
+// over, where the application reports it.
+void ExampleList::ReportMemoryErrorLater() const
+{
+    const_cast<ExampleList*>(this)->CallAfter(
+        [] { RunUnderExceptionHook([] { throw std::bad_alloc(); }); });
 }
 
 int ExampleList::OnGetItemImage(long) const
@@ -92,19 +256,121 @@ int ExampleList::OnGetItemColumnImage(long, long) const
     return -1;
 }
 
-void ExampleList::OnSize(wxSizeEvent& event)
+wxItemAttr* ExampleList::OnGetItemAttr(long item) const
+{
+    return RowAttr(item);
+}
+
+wxItemAttr* ExampleList::RowAttr(long item) const
+{
+    return item >= 0 && !showsNoLines && RowChanges(static_cast<std::size_t>(item)) ? &changedAttr
+                                                                                    : nullptr;
+}
+
+bool ExampleList::RowChanges(std::size_t row) const
+{
+    try {
+        return preview.Changes(row);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryErrorLater();
+        return false;
+    }
+}
+
+// The columns share the rows window's width, known once it has its size.
+void ExampleList::OnRowsSize(wxSizeEvent& event)
 {
     event.Skip();
-    // Room for a vertical scroll bar, so that following never adds a horizontal one.
-    const int half = (GetClientSize().GetWidth() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this)) / 2;
-    if (!columnsFollowWidth || half < kMinimumFittedWidth || GetColumnCount() < 2)
+    if (IsRowsWindow(event.GetEventObject()))
+        FitColumns();
+}
+
+bool ExampleList::IsRowsWindow(const wxObject* object)
+{
+    const wxWindow* window = wxDynamicCast(object, wxWindow);
+    return window && window->GetPosition().y > 0;
+}
+
+void ExampleList::FitColumns()
+{
+    if (GetColumnCount() <= NewColumn)
         return;
-    SetColumnWidth(0, half);
-    SetColumnWidth(1, half);
+    const int room = RowsWidth() - GetColumnWidth(LineColumn);
+    if (columnsFollowWidth) {
+        const int half = room / 2;
+        if (half < kMinimumFittedWidth)
+            return;
+        SetColumnWidth(OldColumn, half);
+        SetColumnWidth(NewColumn, room - half);
+        return;
+    }
+    // The new-content column reaches the right edge: no empty column beside
+    // it, and no scrolling to see its end while there is room.
+    const int rest = room - GetColumnWidth(OldColumn);
+    if (rest >= kMinimumFittedWidth)
+        SetColumnWidth(NewColumn, rest);
+}
+
+// The rows are a child window below the headings; without a vertical scroll
+// bar it is wider than the list's own client area.
+int ExampleList::RowsWidth() const
+{
+    for (const wxWindow* child : GetChildren()) {
+        if (IsRowsWindow(child))
+            return child->GetClientSize().GetWidth();
+    }
+    return GetClientSize().GetWidth();
 }
 
 void ExampleList::OnColumnDragged(wxListEvent& event)
 {
     event.Skip();
     columnsFollowWidth = false;
+    CallAfter(&ExampleList::FitColumns);
+}
+
+void ExampleList::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    ChangeCount& count = preview.Count();
+    if (!count.Counting() || !IsShown())
+        return;
+    try {
+        if (!count.Advance(kCountingSlice))
+            event.RequestMore();
+    } catch (const std::bad_alloc&) {
+        count.Stop();
+        ReportMemoryErrorLater();
+    }
+    ShowStatus();
+}
+
+// The list finds rows but not columns: the columns lie side by side from
+// the left edge of the scrolled rows.
+long ExampleList::ColumnAt(int x) const
+{
+    int right = CalcUnscrolledPosition(wxPoint(x, 0)).x;
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        right -= GetColumnWidth(column);
+        if (right < 0)
+            return column;
+    }
+    return -1;
+}
+
+void ExampleList::OnMouseMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!IsRowsWindow(event.GetEventObject()))
+        return;
+    wxWindow* rows = static_cast<wxWindow*>(event.GetEventObject());
+    int flags = 0;
+    const long item = HitTest(event.GetPosition(), flags);
+    const wxString tip = CellToolTip(item, ColumnAt(event.GetPosition().x));
+    if (tip == rows->GetToolTipText())
+        return;
+    if (tip.empty())
+        rows->UnsetToolTip();
+    else
+        rows->SetToolTip(tip);
 }

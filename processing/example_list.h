@@ -7,19 +7,24 @@
 #include "processing/example_preview.h"
 
 // One notebook page: a virtual list showing its ExamplePreview, the lines of
-// a file in the old-content column beside what the command makes of them.
+// a file in the old-content column beside what the command makes of them,
+// each row with its line number and a mark when the command changes it.
 class ExampleList : public wxListView {
 public:
+    enum Column { LineColumn = 0, OldColumn = 1, NewColumn = 2 };
+
     explicit ExampleList(wxWindow* parent);
 
-    // The image list and the two centred columns. Stored widths (both other
-    // than -1) are taken as they are; otherwise each column gets half of
-    // `currentPageWidth`.
+    // The image list and the columns. Stored widths of the two content
+    // columns (both other than -1) are taken as they are; otherwise each gets
+    // half of what the line numbers leave of `currentPageWidth`.
     void SetUpColumns(int firstWidth, int secondWidth, int currentPageWidth);
 
     // Widths taken from the page keep being half of it when the page is
     // resized, until the user moves a column divider.
     bool ColumnsFollowWidth() const { return columnsFollowWidth; }
+    // The width the columns share.
+    int RowsWidth() const;
 
     // The page takes over the frame's example lines; nothing is shown yet.
     void TakeExample(TextLines&& lines) { preview.TakeExample(std::move(lines)); }
@@ -31,19 +36,50 @@ public:
 
     // The page's lines in the old-content column with nothing beside them.
     void ShowLines();
-    // The new-content column, as ExamplePreview words them.
+    // The new-content column, as ExamplePreview words them, for the command
+    // `text`.
     void ShowTransformation(const std::string& text, bool keepLineIfNoMatch);
-    void ShowSyntaxError();
+    void ShowSyntaxError(const std::string& text);
+    // No line is loaded by choice: one row says so.
+    void ShowNoLines();
+    bool ShowsNoLines() const { return showsNoLines; }
+    // The command line holds `text`: when it is not what the rows show, the
+    // new-content column says that it waits for Enter.
+    void NoteCommandText(const std::string& text);
+    bool CommandPending() const { return commandPending; }
+
+    // What the status bar says about this page: how many rows change.
+    wxString StatusText() const;
+    // The tooltip of a cell: the length of a line cut short, else empty.
+    wxString CellToolTip(long item, long column) const;
+    // How a row is painted: tinted when the command changes its line.
+    wxItemAttr* RowAttr(long item) const;
 
 protected:
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemImage(long item) const override;
     int OnGetItemColumnImage(long item, long column) const override;
+    wxItemAttr* OnGetItemAttr(long item) const override;
 
 private:
-    void OnSize(wxSizeEvent& event);
+    void ShowRowCount(long count);
+    void FitLineColumn();
+    void FitColumns();
+    void SetNewColumnHeading();
+    void ShowStatus();
+    bool RowChanges(std::size_t row) const;
+    void ReportMemoryErrorLater() const;
+    static bool IsRowsWindow(const wxObject* object);
+    void OnRowsSize(wxSizeEvent& event);
     void OnColumnDragged(wxListEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    long ColumnAt(int x) const;
+    void OnMouseMotion(wxMouseEvent& event);
 
     ExamplePreview preview;
     bool columnsFollowWidth = false;
+    bool showsNoLines = false;
+    bool commandPending = false;
+    std::string shownCommand;
+    mutable wxItemAttr changedAttr;
 };

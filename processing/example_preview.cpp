@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "processing/byte_text.h"
+#include "processing/row_text.h"
 
 void ExamplePreview::TakeExample(TextLines&& taken)
 {
+    changeCount.Stop();
     lines = std::move(taken);
     holdsExample = true;
 }
@@ -22,6 +23,7 @@ void ExamplePreview::LetGoOfExample(bool keepShowing)
 void ExamplePreview::ShowOldOnly()
 {
     blocks.clear();
+    changeCount.Stop();
     newContent = NewContent::Nothing;
 }
 
@@ -30,37 +32,52 @@ void ExamplePreview::ShowTransformation(const std::string& text, bool keepLineIf
     blocks.clear();
     rowCommand.SetKeepLineIfNoMatch(keepLineIfNoMatch);
     newContent = rowCommand.Parse(text) ? NewContent::Transformed : NewContent::SyntaxError;
+    if (newContent == NewContent::Transformed)
+        changeCount.Start(lines, text, keepLineIfNoMatch);
+    else
+        changeCount.Stop();
 }
 
 void ExamplePreview::ShowSyntaxError()
 {
     blocks.clear();
+    changeCount.Stop();
     newContent = NewContent::SyntaxError;
 }
 
-wxString ExamplePreview::OldText(std::size_t row) const
+RowText ExamplePreview::OldRow(std::size_t row) const
 {
-    return row < lines.Count() ? DisplayText(lines.Line(row)) : wxString();
+    return row < lines.Count() ? ShownLine(lines.Line(row)) : RowText();
 }
 
-wxString ExamplePreview::NewText(std::size_t row) const
+RowText ExamplePreview::NewRow(std::size_t row) const
 {
     if (row >= lines.Count())
-        return wxString();
+        return RowText();
     switch (newContent) {
     case NewContent::Nothing:
-        return wxString();
+        return RowText();
     case NewContent::SyntaxError:
-        return row == 0 ? wxString("Syntax error") : wxString();
+        return row == 0 ? ShownText(wxString("Syntax error")) : RowText();
     case NewContent::Transformed:
         break;
     }
+    return TransformedRow(row).text;
+}
+
+bool ExamplePreview::Changes(std::size_t row) const
+{
+    return newContent == NewContent::Transformed && row < lines.Count() && TransformedRow(row).changes;
+}
+
+const ExamplePreview::NewRowText& ExamplePreview::TransformedRow(std::size_t row) const
+{
     return TransformedBlock(row / kBlockRows)[row % kBlockRows];
 }
 
 // Rows are transformed a block at a time: counters placed once at the block's
 // first row, then advanced by each Transform exactly as a file's run does.
-const std::vector<wxString>& ExamplePreview::TransformedBlock(std::size_t block) const
+const std::vector<ExamplePreview::NewRowText>& ExamplePreview::TransformedBlock(std::size_t block) const
 {
     auto found = blocks.find(block);
     if (found != blocks.end())
@@ -70,13 +87,14 @@ const std::vector<wxString>& ExamplePreview::TransformedBlock(std::size_t block)
 
     const std::size_t first = block * kBlockRows;
     const std::size_t end = std::min(first + kBlockRows, lines.Count());
-    std::vector<wxString> texts;
+    std::vector<NewRowText> texts;
     texts.reserve(end - first);
     std::string output;
     rowCommand.PlaceCountersAtRow(first);
     for (std::size_t row = first; row < end; ++row) {
-        rowCommand.Transform(lines.Line(row), output);
-        texts.push_back(DisplayText(output));
+        const std::string_view line = lines.Line(row);
+        rowCommand.Transform(line, output);
+        texts.push_back({ShownLine(output), output != line});
     }
     return blocks.emplace(block, std::move(texts)).first->second;
 }

@@ -9,6 +9,8 @@
 
 #include "files/text_lines.h"
 #include "language/command.h"
+#include "processing/change_count.h"
+#include "processing/row_text.h"
 
 // What one page of the example window shows: the lines of its file beside
 // what the command makes of them. The texts of a row are made when asked
@@ -34,17 +36,29 @@ public:
     void ShowTransformation(const std::string& text, bool keepLineIfNoMatch);
     // ...or "Syntax error" in the first row and nothing in the others.
     void ShowSyntaxError();
+    bool ShowsTransformation() const { return newContent == NewContent::Transformed; }
 
-    // The texts of a row; NewText may throw std::bad_alloc.
-    wxString OldText(std::size_t row) const;
-    wxString NewText(std::size_t row) const;
+    // The texts of a row; NewRow and Changes may throw std::bad_alloc.
+    RowText OldRow(std::size_t row) const;
+    RowText NewRow(std::size_t row) const;
+    // The command makes the row's line into another.
+    bool Changes(std::size_t row) const;
+
+    // How many rows the command changes, counted on from ShowTransformation.
+    ChangeCount& Count() { return changeCount; }
+    const ChangeCount& Count() const { return changeCount; }
 
 private:
     enum class NewContent { Nothing, Transformed, SyntaxError };
     static constexpr std::size_t kBlockRows = 64;
     static constexpr std::size_t kCachedBlocks = 16;
 
-    const std::vector<wxString>& TransformedBlock(std::size_t block) const;
+    struct NewRowText {
+        RowText text;
+        bool changes;
+    };
+    const NewRowText& TransformedRow(std::size_t row) const;
+    const std::vector<NewRowText>& TransformedBlock(std::size_t block) const;
 
     TextLines lines;
     bool holdsExample = false;
@@ -52,5 +66,6 @@ private:
     // A command of its own, parsed from the text shown, so that whatever else
     // parses or runs the frame's command never changes the rows shown here.
     mutable Command rowCommand;
-    mutable std::map<std::size_t, std::vector<wxString>> blocks;
+    mutable std::map<std::size_t, std::vector<NewRowText>> blocks;
+    ChangeCount changeCount;
 };

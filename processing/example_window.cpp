@@ -11,6 +11,7 @@
 #include "language/command.h"
 #include "processing/byte_text.h"
 #include "processing/example_list.h"
+#include "processing/file_names_shown.h"
 #include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
 #include "processing/page_changes.h"
@@ -74,6 +75,9 @@ void MyFrame::ReloadExample()
     PageEventsOff off(pageEventsEnabled);
     for (;;) {
         if (LoadCurrentExample()) {
+            const int current = files->Current();
+            SetTitle(WindowTitle(current == wxNOT_FOUND ? wxString()
+                                                        : files->Path(static_cast<size_t>(current))));
             RefreshExample();
             return;
         }
@@ -96,17 +100,20 @@ void MyFrame::ReloadExample()
     }
 }
 
+// With nothing to be loaded the page says so.
 void MyFrame::RefreshExample()
 {
-    if (config->LinesToLoadChoice() == LinesToLoad::None)
-        return;
     ExampleList* list = CurrentExampleList();
     if (!list)
         return;
+    if (config->LinesToLoadChoice() == LinesToLoad::None) {
+        list->ShowNoLines();
+        return;
+    }
     FillOldColumn();
     const std::string text = Utf8Bytes(commandLine->GetValue());
     if (!command->Parse(text)) {
-        list->ShowSyntaxError();
+        list->ShowSyntaxError(text);
         return;
     }
     list->ShowTransformation(text, command->KeepLineIfNoMatch());
@@ -122,10 +129,17 @@ void MyFrame::FillOldColumn()
     Thaw();
 }
 
+// Waiting for Enter, the page shows that its rows are not of this command.
 void MyFrame::OnCommandLineText(wxCommandEvent&)
 {
-    if (command && config->RefreshAutomatically)
+    if (!command)
+        return;
+    if (config->RefreshAutomatically) {
         RefreshExample();
+        return;
+    }
+    if (ExampleList* list = CurrentExampleList())
+        list->NoteCommandText(Utf8Bytes(commandLine->GetValue()));
 }
 
 void MyFrame::OnCommandLineEnter(wxCommandEvent&)

@@ -4,6 +4,19 @@
 #include <wx/notebook.h>
 
 #include "processing/example_list.h"
+#include "processing/file_names_shown.h"
+
+FileSelection::~FileSelection()
+{
+    if (notebook)
+        notebook->Unbind(wxEVT_MOTION, &FileSelection::OnMouseMotion, this);
+}
+
+void FileSelection::ShowIn(wxNotebook& pages)
+{
+    notebook = &pages;
+    notebook->Bind(wxEVT_MOTION, &FileSelection::OnMouseMotion, this);
+}
 
 ExampleList& FileSelection::AddPage(std::size_t position)
 {
@@ -16,6 +29,30 @@ void FileSelection::RemoveAt(std::size_t position)
 {
     paths.RemoveAt(position);
     notebook->DeletePage(position);
+    LabelPages();
+}
+
+void FileSelection::LabelPages()
+{
+    const wxArrayString labels = TabLabels(paths);
+    for (std::size_t page = 0; page < PageCount() && page < labels.size(); ++page) {
+        if (notebook->GetPageText(page) != labels[page])
+            notebook->SetPageText(page, labels[page]);
+    }
+}
+
+void FileSelection::OnMouseMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    const int page = notebook->HitTest(event.GetPosition());
+    const bool onTab = page != wxNOT_FOUND && static_cast<std::size_t>(page) < paths.size();
+    const wxString tip = onTab ? paths[static_cast<std::size_t>(page)] : wxString();
+    if (tip == notebook->GetToolTipText())
+        return;
+    if (tip.empty())
+        notebook->UnsetToolTip();
+    else
+        notebook->SetToolTip(tip);
 }
 
 void FileSelection::DeleteAllPages()

@@ -5,6 +5,7 @@
 #include <wx/arrstr.h>
 
 class ExampleList;
+class wxMouseEvent;
 class wxNotebook;
 
 // The open files in page order: page i of the notebook is the example list
@@ -13,9 +14,13 @@ class wxNotebook;
 class FileSelection {
 public:
     explicit FileSelection(const wxArrayString& paths) : paths(paths) {}
+    ~FileSelection();
+    FileSelection(const FileSelection&) = delete;
+    FileSelection& operator=(const FileSelection&) = delete;
 
-    // The notebook the pages go to, once the main panel exists.
-    void ShowIn(wxNotebook& pages) { notebook = &pages; }
+    // The notebook the pages go to, once the main panel exists. Its tabs
+    // show each file's whole path as their tooltip.
+    void ShowIn(wxNotebook& pages);
     bool HasNotebook() const { return notebook != nullptr; }
 
     const wxArrayString& Paths() const { return paths; }
@@ -34,6 +39,9 @@ public:
     // Removes path and page; the notebook picks no new current page.
     void RemoveAt(std::size_t position);
     void DeleteAllPages();
+    // Every tab named after its file, so that files of the same name differ
+    // (see TabLabels); after pages were added.
+    void LabelPages();
 
     // The position of the current page, or wxNOT_FOUND.
     int Current() const;
@@ -42,6 +50,8 @@ public:
     ExampleList& Page(std::size_t position) const;
 
 private:
+    void OnMouseMotion(wxMouseEvent& event);
+
     wxArrayString paths;
     wxNotebook* notebook = nullptr;
 };

@@ -50,6 +50,7 @@ void MyFrame::CreatePages(int first)
         list->SetUpColumns(config->FirstColumnWidth, config->SecondColumnWidth,
                            current ? current->GetClientSize().GetWidth() : 0);
     }
+    files->LabelPages();
     Refresh();
     if (mainPanel)
         mainPanel->Refresh();

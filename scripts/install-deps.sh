@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev libutf8proc-dev xvfb xauth zip gzip
-  librsvg2-bin desktop-file-utils appstream xdotool dpkg-dev file)
+  librsvg2-bin desktop-file-utils appstream xdotool dpkg-dev file
+  fonts-freefont-ttf)
 bench_packages=(hyperfine mawk gawk locales perl sed coreutils time xdotool imagemagick)
 fuzz_packages=(clang libclang-rt-14-dev)
 

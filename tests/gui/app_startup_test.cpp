@@ -80,7 +80,9 @@ TEST_F(StartUpTest, StartsAtTheStoredStateAndShutDownWritesEveryKey)
     wxWeakRef<MyFrame> frame = TopFrame();
     ASSERT_TRUE(frame);
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_EQ(frame->GetTitle(), "Linewright");
+    // The current file's name and folder, then the program's name.
+    const wxString current = frame->Files()[frame->FileNotebook()->GetSelection()];
+    EXPECT_EQ(frame->GetTitle(), current.AfterLast('/') + " - " + folder.Path() + " - Linewright");
     EXPECT_EQ(frame->Files(), files);
     EXPECT_EQ(frame->CommandLine()->GetValue(), "[C] [T]");
     ASSERT_TRUE(guitest::App().Config());

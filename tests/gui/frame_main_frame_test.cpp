@@ -15,6 +15,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "language/command.h"
+#include "processing/example_list.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
 
@@ -38,7 +39,9 @@ TEST_F(FrameTest, IsTheNamedTopLevelFrameWithStatusBarAndIcon)
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->GetId(), ID_MAIN_FRAME);
     EXPECT_EQ(frame->GetName(), "frame");
-    EXPECT_EQ(frame->GetTitle(), "Linewright");
+    // The current file's name and folder, then the program's name.
+    const wxString current = frame->Files()[frame->FileNotebook()->GetSelection()];
+    EXPECT_EQ(frame->GetTitle(), current.AfterLast('/') + " - " + folder.Path() + " - Linewright");
     EXPECT_EQ(frame->GetParent(), nullptr);
     EXPECT_EQ(frame->GetWindowStyleFlag() & wxDEFAULT_FRAME_STYLE, wxDEFAULT_FRAME_STYLE);
     EXPECT_TRUE(frame->IsShown());
@@ -272,7 +275,7 @@ TEST_F(FrameTest, LastCommandIsPutBackAndRefreshesTheExample)
     wxListView* list = frame->CurrentList();
     ASSERT_TRUE(list);
     ASSERT_GE(list->GetItemCount(), 1);
-    EXPECT_EQ(list->GetItemText(0, 1), "ALPHA");
+    EXPECT_EQ(list->GetItemText(0, ExampleList::NewColumn), "ALPHA");
 }
 
 class HelpTest : public FrameTest {

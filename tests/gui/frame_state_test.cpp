@@ -10,6 +10,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "settings/my_file_config.h"
+#include "processing/example_list.h"
 #include "support/gui_test.h"
 
 namespace {
@@ -51,9 +52,11 @@ TEST_F(StateTest, EveryWayOfClosingStoresGeometryColumnsAndCommand)
             return frame->GetSize() == wxSize(710, 530) && frame->GetPosition() == wxPoint(35, 45);
         }));
         frame->FileNotebook()->SetSelection(1);
-        frame->CurrentList()->SetColumnWidth(0, 111);
-        frame->CurrentList()->SetColumnWidth(1, 222);
+        frame->CurrentList()->SetColumnWidth(ExampleList::OldColumn, 111);
+        frame->CurrentList()->SetColumnWidth(ExampleList::NewColumn, 222);
         guitest::ProcessPending();
+        // The last column may have grown to the page's right edge since.
+        const int newWidth = frame->CurrentList()->GetColumnWidth(ExampleList::NewColumn);
         frame->CommandLine()->SetValue("[U][T]");
 
         way.close(*frame);
@@ -66,7 +69,8 @@ TEST_F(StateTest, EveryWayOfClosingStoresGeometryColumnsAndCommand)
         EXPECT_EQ(config.MainPositionY, 45);
         EXPECT_FALSE(config.MainMaximized);
         EXPECT_EQ(config.FirstColumnWidth, 111);
-        EXPECT_EQ(config.SecondColumnWidth, 222);
+        EXPECT_EQ(config.SecondColumnWidth, newWidth);
+        EXPECT_GE(newWidth, 222);
         EXPECT_EQ(config.LastCommand, "[U][T]");
     }
 }

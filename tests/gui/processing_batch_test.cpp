@@ -72,7 +72,7 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
     EXPECT_EQ(Read(dir.PathOf("b.txt.bak")), "older backup\n");
     EXPECT_FALSE(Exists(paths[3]) || Exists(paths[3] + ".bak"));
     EXPECT_EQ(frame->BackupFiles(), guitest::StringArray({paths[0] + ".bak", paths[2] + ".bak", paths[4] + ".bak"}));
-    EXPECT_EQ(Column(frame->CurrentList(), 0), (std::vector<wxString>{"A1", "A2"}))
+    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::OldColumn), (std::vector<wxString>{"A1", "A2"}))
         << "the example shows the rewritten current file";
 }
 

@@ -46,7 +46,7 @@ TEST(ProcessingEndToEnd, TypedCommandAndStartButtonRewriteEveryFile)
     user.Text(typed.utf8_str());
     EXPECT_TRUE(guitest::YieldUntil([&] { return commandLine->GetValue() == typed; }))
         << "typed: " << commandLine->GetValue().utf8_string();
-    EXPECT_EQ(frame->CurrentList()->GetItemText(1, 1), "NAME:2 Bob");
+    EXPECT_EQ(frame->CurrentList()->GetItemText(1, ExampleList::NewColumn), "NAME:2 Bob");
 
     processingtest::Journal journal;
     bool summarized = false;

@@ -8,12 +8,16 @@
 #include "processing_journal.h"
 #include "language/command.h"
 #include "processing/byte_text.h"
+#include "processing/example_list.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
 
 using processingtest::Column;
 using processingtest::Journal;
 using processingtest::JournalBox;
+
+const long Old = ExampleList::OldColumn;
+const long New = ExampleList::NewColumn;
 
 namespace {
 
@@ -49,30 +53,33 @@ TEST_F(ExampleTest, ColumnsAreSetUpWithTheirHeadingsAndStoredWidths)
     harness.Config().SecondColumnWidth = 234;
     MyFrame* frame = Open("x\n");
     wxListView* list = frame->CurrentList();
-    ASSERT_EQ(list->GetColumnCount(), 2);
-    const char* headings[] = {"Old content", "New content"};
-    const int widths[] = {123, 234};
-    for (int column = 0; column < 2; ++column) {
+    ASSERT_EQ(list->GetColumnCount(), 3);
+    const char* headings[] = {"Line", "Old content", "New content"};
+    for (int column = 0; column < 3; ++column) {
         wxListItem item;
         item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
         list->GetColumn(column, item);
         EXPECT_EQ(item.GetText(), headings[column]);
-        EXPECT_EQ(item.GetAlign(), wxLIST_FORMAT_CENTRE);
-        EXPECT_EQ(list->GetColumnWidth(column), widths[column]);
+        EXPECT_EQ(item.GetAlign(), wxLIST_FORMAT_LEFT);
     }
+    EXPECT_EQ(list->GetColumnWidth(Old), 123);
+    // The last column reaches the right edge of a wider page.
+    EXPECT_GE(list->GetColumnWidth(New), 234);
     EXPECT_TRUE(list->GetImageList(wxIMAGE_LIST_SMALL));
+    EXPECT_TRUE(list->GetFont().IsFixedWidth());
 }
 
 TEST_F(ExampleTest, WithoutStoredWidthsAPageAddedLaterGetsHalfTheCurrentPage)
 {
     MyFrame* frame = Open("x\n");
     guitest::ProcessPending();
-    const int half = frame->CurrentList()->GetClientSize().GetWidth() / 2;
+    wxListView* list = frame->CurrentList();
+    const int half = (list->GetClientSize().GetWidth() - list->GetColumnWidth(ExampleList::LineColumn)) / 2;
     ASSERT_GT(half, 40);
     frame->AddFiles(guitest::StringArray({dir.Write("later.txt", "y\n")}));
     wxListView* later = dynamic_cast<wxListView*>(frame->FileNotebook()->GetPage(1));
-    EXPECT_EQ(later->GetColumnWidth(0), half);
-    EXPECT_EQ(later->GetColumnWidth(1), half);
+    EXPECT_EQ(later->GetColumnWidth(Old), half);
+    EXPECT_EQ(later->GetColumnWidth(New), half);
 }
 
 // Widths taken from the page grow with the window until the user sets one;
@@ -98,12 +105,16 @@ TEST_F(ExampleTest, ColumnsFromThePageFollowItsWidthUntilTheUserMovesADivider)
             dragged.SetEventObject(list);
             list->GetEventHandler()->ProcessEvent(dragged);
         }
-        const int before = list->GetColumnWidth(0);
+        const int before = list->GetColumnWidth(Old);
         frame->SetSize(1200, 700);
-        ASSERT_TRUE(guitest::YieldUntil([&] { return list->GetClientSize().GetWidth() > 2 * before + 100; }));
+        ASSERT_TRUE(guitest::YieldUntil([&] { return dynamic_cast<ExampleList*>(list)->RowsWidth() > 1000; }));
         guitest::ProcessPending();
-        EXPECT_EQ(list->GetColumnWidth(0) > before, row.follows);
-        EXPECT_EQ(list->GetColumnWidth(1), list->GetColumnWidth(0));
+        EXPECT_EQ(list->GetColumnWidth(Old) > before, row.follows);
+        // Whichever way, the columns fill the page: no empty column after the last.
+        int widths = 0;
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            widths += list->GetColumnWidth(column);
+        EXPECT_EQ(widths, dynamic_cast<ExampleList*>(list)->RowsWidth());
     }
 }
 
@@ -127,9 +138,9 @@ TEST_F(ExampleTest, LinesLoadedFollowWhatToLoadAndTheCount)
         ASSERT_EQ(frame->CurrentList()->GetItemCount(), row.rows);
         EXPECT_EQ(frame->ExampleLines().Count(), static_cast<size_t>(row.rows));
         if (row.rows > 0) {
-            EXPECT_EQ(frame->CurrentList()->GetItemText(row.rows - 1, 0),
+            EXPECT_EQ(frame->CurrentList()->GetItemText(row.rows - 1, Old),
                       "k" + std::to_string(row.rows) + "=v" + std::to_string(row.rows % 7));
-            EXPECT_EQ(frame->CurrentList()->GetItemText(0, 1), "<k1=v1>");
+            EXPECT_EQ(frame->CurrentList()->GetItemText(0, New), "<k1=v1>");
         }
     }
 }
@@ -137,10 +148,10 @@ TEST_F(ExampleTest, LinesLoadedFollowWhatToLoadAndTheCount)
 TEST_F(ExampleTest, SyntaxErrorShowsInTheFirstRowOnly)
 {
     MyFrame* frame = Open("one\ntwo\nthree\n", "[X]");
-    EXPECT_EQ(Column(frame->CurrentList(), 0), (std::vector<wxString>{"one", "two", "three"}));
-    EXPECT_EQ(Column(frame->CurrentList(), 1), (std::vector<wxString>{"Syntax error", "", ""}));
+    EXPECT_EQ(Column(frame->CurrentList(), Old), (std::vector<wxString>{"one", "two", "three"}));
+    EXPECT_EQ(Column(frame->CurrentList(), New), (std::vector<wxString>{"Syntax error", "", ""}));
     Type(frame, "[T]!");
-    EXPECT_EQ(Column(frame->CurrentList(), 1), (std::vector<wxString>{"one!", "two!", "three!"}));
+    EXPECT_EQ(Column(frame->CurrentList(), New), (std::vector<wxString>{"one!", "two!", "three!"}));
 }
 
 TEST_F(ExampleTest, EmptyFileWithASyntaxErrorShowsNothing)
@@ -153,18 +164,18 @@ TEST_F(ExampleTest, WithoutAutomaticRefreshTypingWaitsForEnter)
 {
     harness.Config().RefreshAutomatically = false;
     MyFrame* frame = Open("a\nb\n", "1[T]");
-    EXPECT_EQ(Column(frame->CurrentList(), 1), (std::vector<wxString>{"1a", "1b"}));
+    EXPECT_EQ(Column(frame->CurrentList(), New), (std::vector<wxString>{"1a", "1b"}));
     Type(frame, "2[T]");
-    EXPECT_EQ(Column(frame->CurrentList(), 1), (std::vector<wxString>{"1a", "1b"}));
+    EXPECT_EQ(Column(frame->CurrentList(), New), (std::vector<wxString>{"1a", "1b"}));
     PressEnter(frame);
-    EXPECT_EQ(Column(frame->CurrentList(), 1), (std::vector<wxString>{"2a", "2b"}));
+    EXPECT_EQ(Column(frame->CurrentList(), New), (std::vector<wxString>{"2a", "2b"}));
 }
 
 TEST_F(ExampleTest, CountersStartAtTheirStartValueInTheFirstRowAtEveryRefresh)
 {
     MyFrame* frame = Open("a\nb\nc\n", "[C5+2]:[T]");
     for (int refresh = 0; refresh < 3; ++refresh) {
-        EXPECT_EQ(Column(frame->CurrentList(), 1), (std::vector<wxString>{"5:a", "7:b", "9:c"}));
+        EXPECT_EQ(Column(frame->CurrentList(), New), (std::vector<wxString>{"5:a", "7:b", "9:c"}));
         PressEnter(frame);
     }
 }
@@ -177,15 +188,15 @@ TEST_F(ExampleTest, BytesAreShownAsUtf8WhenValidElseAsLatin1)
     } rows[] = {
         {"caf\xc3\xa9 \xe2\x82\xac", wxString::FromUTF8("caf\xc3\xa9 \xe2\x82\xac")},
         {"caf\xe9 \xa4", wxString(L"caf\u00e9 \u00a4")},
-        {std::string("nul\0byte", 8), DisplayText(std::string_view("nul\0byte", 8))},
+        {std::string("nul\0byte", 8), wxString(L"nul\u2400byte")},
     };
     for (const auto& row : rows) {
         guitest::FrameHarness local;
         local.Config().LastCommand = "[T]|[T]";
         MyFrame* frame = local.Open(guitest::StringArray({dir.Write("bytes.txt", row.bytes + "\r\n")}));
         ASSERT_EQ(frame->CurrentList()->GetItemCount(), 1);
-        EXPECT_EQ(frame->CurrentList()->GetItemText(0, 0), row.shown);
-        EXPECT_EQ(frame->CurrentList()->GetItemText(0, 1), row.shown + "|" + row.shown);
+        EXPECT_EQ(frame->CurrentList()->GetItemText(0, Old), row.shown);
+        EXPECT_EQ(frame->CurrentList()->GetItemText(0, New), row.shown + "|" + row.shown);
     }
 }
 
@@ -193,7 +204,7 @@ TEST_F(ExampleTest, TypedNonAsciiReachesTheLanguageAsUtf8)
 {
     MyFrame* frame = Open("x\n", "");
     Type(frame, wxString::FromUTF8("\xc3\xa9[T]"));
-    EXPECT_EQ(frame->CurrentList()->GetItemText(0, 1), wxString::FromUTF8("\xc3\xa9x"));
+    EXPECT_EQ(frame->CurrentList()->GetItemText(0, New), wxString::FromUTF8("\xc3\xa9x"));
 }
 
 // The rows are produced on demand; whatever order they are asked in, and
@@ -221,18 +232,22 @@ TEST_F(ExampleTest, RowsEqualASequentialTransformation)
     frame->GetCommand()->Parse("[");
     const long probes[] = {299, 0, 130, 64, 63, 1};
     for (long row : probes)
-        EXPECT_EQ(list->GetItemText(row, 1), expected[row]) << "row " << row;
-    EXPECT_EQ(Column(list, 1), expected);
+        EXPECT_EQ(list->GetItemText(row, New), expected[row]) << "row " << row;
+    EXPECT_EQ(Column(list, New), expected);
 }
 
-TEST_F(ExampleTest, WhatToLoadOneNeitherFillsNorClears)
+// "No lines" is said in the list, as soon as it is chosen, not shown as an empty table.
+TEST_F(ExampleTest, NoLinesSaysSoInTheList)
 {
     MyFrame* frame = Open("a\nb\n", "1[T]");
     frame->Config()->WhatToLoad = 1;
-    Type(frame, "2[T]");
     frame->ReloadExample();
-    EXPECT_EQ(Column(frame->CurrentList(), 0), (std::vector<wxString>{"a", "b"}));
-    EXPECT_EQ(Column(frame->CurrentList(), 1), (std::vector<wxString>{"1a", "1b"}));
+    wxListView* list = frame->CurrentList();
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, ExampleList::LineColumn), "");
+    EXPECT_EQ(list->GetItemText(0, Old), wxString(L"No lines shown: Preferences \u2192 \u201cNo lines (no preview)\u201d"));
+    EXPECT_EQ(list->GetItemText(0, New), "");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "No lines shown");
     EXPECT_EQ(frame->ExampleLines().Count(), 0u);
 }
 
@@ -276,7 +291,7 @@ TEST_F(ExampleTest, EachUnreadableFileIsReportedAndRemovedOnce)
     };
     EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", box(first), "flush", box(second)}));
     EXPECT_EQ(frame->Files(), guitest::StringArray({readable}));
-    EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{"three"});
+    EXPECT_EQ(Column(frame->CurrentList(), Old), std::vector<wxString>{"three"});
 }
 
 TEST_F(ExampleTest, LosingTheLastFileAsksOnceAndShowsTheChoice)
@@ -296,7 +311,7 @@ TEST_F(ExampleTest, LosingTheLastFileAsksOnceAndShowsTheChoice)
                                      "something from the next dialog. [!]"}));
     EXPECT_EQ(frame->Files(), chosen);
     EXPECT_EQ(frame->FileNotebook()->GetSelection(), 1);
-    EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{"y"});
+    EXPECT_EQ(Column(frame->CurrentList(), Old), std::vector<wxString>{"y"});
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ TEST_F(FileListTest, FromTheMenuAUsableListReplacesTheSelection)
     ASSERT_EQ(frame->FileNotebook()->GetPageCount(), 2u);
     EXPECT_EQ(frame->FileNotebook()->GetPageText(1), "b.txt");
     EXPECT_EQ(frame->FileNotebook()->GetSelection(), 0);
-    EXPECT_EQ(processingtest::Column(frame->CurrentList(), 0), std::vector<wxString>{"first of a"});
+    EXPECT_EQ(processingtest::Column(frame->CurrentList(), ExampleList::OldColumn),
+              std::vector<wxString>{"first of a"});
 }
 
 TEST_F(FileListTest, AtStartAnEmptyListLeadsToTheStartScreen)

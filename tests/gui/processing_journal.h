@@ -13,6 +13,7 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include "processing/example_list.h"
 #include "processing/run_report_dialog.h"
 #include "support/gui_test.h"
 

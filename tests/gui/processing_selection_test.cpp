@@ -83,7 +83,7 @@ TEST_F(SelectionTest, ClosingMakesThePageAtThatPlaceOrTheNewLastCurrent)
         EXPECT_EQ(frame->Files(), left);
         EXPECT_EQ(frame->FileNotebook()->GetPageCount(), 2u);
         EXPECT_EQ(frame->FileNotebook()->GetSelection(), row.current);
-        EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{row.shown});
+        EXPECT_EQ(Column(frame->CurrentList(), ExampleList::OldColumn), std::vector<wxString>{row.shown});
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(SelectionTest, ClosingTheLastFileAndChoosingAgainShowsTheSecondOrOnlyChoi
         EXPECT_EQ(frame->Files(), chosen);
         EXPECT_EQ(frame->FileNotebook()->GetPageCount(), chosen.size());
         EXPECT_EQ(frame->FileNotebook()->GetSelection(), row.current);
-        EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{row.shown});
+        EXPECT_EQ(Column(frame->CurrentList(), ExampleList::OldColumn), std::vector<wxString>{row.shown});
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(SelectionTest, OpenFilesReplacesEveryPageAndShowsTheFirst)
     ASSERT_EQ(frame->FileNotebook()->GetPageCount(), 3u);
     EXPECT_EQ(frame->FileNotebook()->GetPageText(0), "x.txt");
     EXPECT_EQ(frame->FileNotebook()->GetSelection(), 0);
-    EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{"line of x.txt"});
+    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::OldColumn), std::vector<wxString>{"line of x.txt"});
 }
 
 TEST_F(SelectionTest, TheUsersPageChangeLoadsThatPagesExample)
@@ -158,7 +158,7 @@ TEST_F(SelectionTest, TheUsersPageChangeLoadsThatPagesExample)
     MyFrame* frame = harness.Open(MakeFiles({"a.txt", "b.txt"}));
     frame->FileNotebook()->SetSelection(1);
     guitest::ProcessPending();
-    EXPECT_EQ(Column(frame->CurrentList(), 0), std::vector<wxString>{"line of b.txt"});
+    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::OldColumn), std::vector<wxString>{"line of b.txt"});
     EXPECT_EQ(frame->ExampleLines().Count(), 1u);
 }
 

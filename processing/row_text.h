@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include <wx/string.h>
+
+// How a line appears in a row of the example window: every character
+// visible, tabs as wide as they are in an editor, and no longer than a row
+// can be painted quickly.
+struct RowText {
+    wxString shown;
+    // Characters of the whole line.
+    std::size_t length = 0;
+    // Only the first kRowCharacters characters are shown, followed by "…".
+    bool cut = false;
+};
+
+// Text measured by the list at every paint: a 200 KB line took seconds.
+constexpr std::size_t kRowCharacters = 4000;
+constexpr std::size_t kTabWidth = 8;
+
+// Control characters become their pictures (NUL as U+2400 "␀", ESC as "␛",
+// DEL as "␡"), C1 controls U+FFFD, and each tab the spaces up to the next
+// multiple of kTabWidth columns.
+RowText ShownText(const wxString& text);
+
+// A line's bytes as DisplayText shows them, made into a row. A line too long
+// to be shown whole has only its beginning converted.
+RowText ShownLine(std::string_view bytes);

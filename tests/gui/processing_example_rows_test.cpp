@@ -1,0 +1,297 @@
+// How the rows of the example window read: line numbers, marks, visible
+// control characters, tabs, long lines; the status line, the title and tabs.
+
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "processing_journal.h"
+#include "processing/example_list.h"
+#include "processing/file_names_shown.h"
+#include "processing/row_text.h"
+#include "settings/my_file_config.h"
+#include "support/gui_test.h"
+
+using processingtest::Column;
+
+namespace {
+
+const long Line = ExampleList::LineColumn;
+const long Old = ExampleList::OldColumn;
+const long New = ExampleList::NewColumn;
+
+std::string Bytes(const char* text, size_t length)
+{
+    return std::string(text, length);
+}
+
+TEST(RowText, ShowsEveryCharacterAndTabsToTheirStops)
+{
+    const struct {
+        std::string bytes;
+        wxString shown;
+    } rows[] = {
+        {Bytes("abc\0def", 7), L"abc\u2400def"},
+        {"\x01\x1b[1m\x7f", L"\u2401\u241b[1m\u2421"},
+        {"\r\x1f", L"\u240d\u241f"},
+        {"\tx", "        x"},
+        {"ab\tc", "ab      c"},
+        {"abcdefgh\ti", "abcdefgh        i"},
+        {"  two  spaces  ", "  two  spaces  "},
+        {"caf\xc3\xa9\tx", wxString::FromUTF8("caf\xc3\xa9    x")},
+        {"caf\xe9 \x85", L"caf\u00e9 \ufffd"},  // Latin-1: C1 controls have no picture
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        const RowText text = ShownLine(row.bytes);
+        EXPECT_EQ(text.shown, row.shown) << row.bytes;
+        EXPECT_FALSE(text.cut) << row.bytes;
+    }
+}
+
+// Only a line's beginning is converted and shown; its length is counted in
+// characters of the whole line.
+TEST(RowText, LongLinesAreCutWithTheirLengthKept)
+{
+    std::string accented;
+    for (int i = 0; i < 100000; ++i)
+        accented += "\xc3\xa9";  // é, two bytes
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t length;
+        wxString first;
+    } rows[] = {
+        {"ascii", std::string(200000, 'x'), 200000, "x"},
+        {"one over", std::string(kRowCharacters + 1, 'y'), kRowCharacters + 1, "y"},
+        {"utf-8", accented, 100000, wxString::FromUTF8("\xc3\xa9")},
+        {"utf-8 cut inside a character", "a" + accented, 100001, "a"},
+        {"latin-1", std::string(50000, '\xe9'), 50000, L"\u00e9"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const RowText text = ShownLine(row.bytes);
+        EXPECT_TRUE(text.cut);
+        EXPECT_EQ(text.length, row.length);
+        ASSERT_EQ(text.shown.length(), kRowCharacters + 1);
+        EXPECT_EQ(text.shown.Last(), wxUniChar(0x2026));
+        EXPECT_EQ(text.shown.substr(0, 1), row.first);
+        EXPECT_EQ(text.shown.Find(wxUniChar(0xfffd)), wxNOT_FOUND);
+    }
+    const RowText exact = ShownLine(std::string(kRowCharacters, 'z'));
+    EXPECT_FALSE(exact.cut);
+    EXPECT_EQ(exact.shown, wxString('z', kRowCharacters));
+}
+
+TEST(FileNamesShown, TitleAndTabLabels)
+{
+    EXPECT_EQ(WindowTitle("/home/ann/notes.txt"), "notes.txt - /home/ann - Linewright");
+    EXPECT_EQ(WindowTitle(""), "Linewright");
+    const struct {
+        std::vector<wxString> paths;
+        std::vector<wxString> labels;
+    } rows[] = {
+        {{"/a/x.txt", "/b/y.txt"}, {"x.txt", "y.txt"}},
+        {{"/a/notes.txt", "/b/notes.txt", "/b/other"}, {"notes.txt (a)", "notes.txt (b)", "other"}},
+        {{"/p/a/n", "/q/a/n", "/r/n"}, {"n (/p/a)", "n (/q/a)", "n (r)"}},
+    };
+    for (const auto& row : rows) {
+        wxArrayString paths;
+        for (const wxString& path : row.paths)
+            paths.Add(path);
+        const wxArrayString labels = TabLabels(paths);
+        EXPECT_EQ(std::vector<wxString>(labels.begin(), labels.end()), row.labels);
+    }
+}
+
+class ExampleRows : public ::testing::Test {
+protected:
+    MyFrame* Open(const std::vector<std::string>& contents, const wxString& command)
+    {
+        harness.Config().LastCommand = command;
+        wxArrayString paths;
+        for (size_t i = 0; i < contents.size(); ++i)
+            paths.Add(dir.Write(wxString::Format("f%zu/file.txt", i), contents[i]));
+        return harness.Open(paths);
+    }
+    ExampleList* List(MyFrame* frame) { return dynamic_cast<ExampleList*>(frame->CurrentList()); }
+    wxString Status(MyFrame* frame) { return frame->GetStatusBar()->GetStatusText(); }
+    void Type(MyFrame* frame, const wxString& command) { frame->CommandLine()->SetValue(command); }
+    // Which rows are painted in the colour of a changed row.
+    std::vector<bool> RowsChanging(ExampleList* list)
+    {
+        std::vector<bool> changing;
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            changing.push_back(list->RowAttr(row) != nullptr);
+        return changing;
+    }
+
+    guitest::TempDir dir;
+    guitest::FrameHarness harness;
+};
+
+TEST_F(ExampleRows, RowsAreNumberedAndChangedOnesMarked)
+{
+    MyFrame* frame = Open({"KEEP\nx-y\n\tZ\n"}, "[U][T]");
+    ExampleList* list = List(frame);
+    EXPECT_EQ(Column(list, Line), (std::vector<wxString>{"1  ", L"2 \u25cf", "3  "}));
+    EXPECT_EQ(Column(list, New), (std::vector<wxString>{"KEEP", "X-Y", "        Z"}));
+    EXPECT_EQ(Status(frame), "Changed: 1 of 3 lines");
+    EXPECT_EQ(RowsChanging(list), (std::vector<bool>{false, true, false}));
+
+    Type(frame, "[L][T]");
+    EXPECT_EQ(Column(list, Line), (std::vector<wxString>{L"1 \u25cf", "2  ", L"3 \u25cf"}));
+    EXPECT_EQ(Status(frame), "Changed: 2 of 3 lines");
+    EXPECT_EQ(RowsChanging(list), (std::vector<bool>{true, false, true}));
+
+    Type(frame, "[");
+    EXPECT_EQ(Column(list, Line), (std::vector<wxString>{"1  ", "2  ", "3  "}));
+    EXPECT_EQ(RowsChanging(list), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(Status(frame), "");
+}
+
+TEST_F(ExampleRows, NumbersAreAlignedToTheWidestAndStatusCountsSingular)
+{
+    std::string lines;
+    for (int i = 0; i < 12; ++i)
+        lines += i == 10 ? "x\n" : "a\n";
+    MyFrame* frame = Open({lines}, "[A;x]");
+    ExampleList* list = List(frame);
+    EXPECT_EQ(list->GetItemText(0, Line), " 1  ");
+    EXPECT_EQ(list->GetItemText(10, Line), L"11 \u25cf");
+    EXPECT_EQ(Status(frame), "Changed: 1 of 12 lines");
+}
+
+// Many rows are counted in idle time; the status says how far it got.
+TEST_F(ExampleRows, ChangesOfALongFileAreCountedInIdleTime)
+{
+    std::string lines;
+    for (int i = 0; i < 400000; ++i)
+        lines += i % 4 == 0 ? "change me\n" : "SAME\n";
+    MyFrame* frame = Open({lines}, "[U][T]");
+    EXPECT_TRUE(guitest::YieldUntil([&] { return Status(frame) == "Changed: 100000 of 400000 lines"; }, 30000))
+        << Status(frame);
+}
+
+TEST_F(ExampleRows, ALongLineIsCutAndItsLengthIsInTheTooltip)
+{
+    MyFrame* frame = Open({std::string(200000, 'x') + "\nshort\n"}, "[T]!");
+    ExampleList* list = List(frame);
+    const wxString shown = list->GetItemText(0, Old);
+    EXPECT_EQ(shown.length(), kRowCharacters + 1);
+    EXPECT_EQ(shown.Last(), wxUniChar(0x2026));
+    EXPECT_EQ(list->CellToolTip(0, Old), "This line has 200000 characters; the first 4000 are shown.");
+    EXPECT_EQ(list->CellToolTip(0, New), "This line has 200001 characters; the first 4000 are shown.");
+    EXPECT_EQ(list->CellToolTip(1, Old), "");
+    EXPECT_EQ(list->CellToolTip(0, Line), "");
+
+    // The pointer over the long cell shows it.
+    guitest::ProcessPending();
+    wxRect cell;
+    ASSERT_TRUE(list->GetSubItemRect(0, Old, cell));
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : list->GetChildren())
+        if (child->GetPosition().y > 0)
+            rows = child;
+    ASSERT_TRUE(rows);
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetEventObject(rows);
+    // The cell's place is given in the list; the rows window lies below the headings.
+    motion.SetPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2 - rows->GetPosition().y));
+    rows->GetEventHandler()->ProcessEvent(motion);
+    EXPECT_EQ(rows->GetToolTipText(), "This line has 200000 characters; the first 4000 are shown.");
+}
+
+TEST_F(ExampleRows, TitleAndTabsNameTheWholePath)
+{
+    MyFrame* frame = Open({"a\n", "b\n"}, "[T]");
+    wxNotebook* tabs = frame->FileNotebook();
+    EXPECT_EQ(tabs->GetPageText(0), "file.txt (f0)");
+    EXPECT_EQ(tabs->GetPageText(1), "file.txt (f1)");
+    const int current = tabs->GetSelection();
+    EXPECT_EQ(frame->GetTitle(), "file.txt - " + dir.PathOf(wxString::Format("f%d", current)) + " - Linewright");
+    tabs->SetSelection(1 - current);
+    ASSERT_TRUE(guitest::YieldUntil([&] { return Column(frame->CurrentList(), Old) == std::vector<wxString>{current ? "a" : "b"}; }));
+    EXPECT_EQ(frame->GetTitle(), "file.txt - " + dir.PathOf(wxString::Format("f%d", 1 - current)) + " - Linewright");
+
+    // The pointer over a tab shows that file's path.
+    guitest::ProcessPending();
+    int tabOne = wxNOT_FOUND;
+    wxPoint where;
+    for (int x = 0; x < tabs->GetSize().GetWidth() && tabOne == wxNOT_FOUND; x += 4) {
+        for (int y = 0; y < 60 && tabOne == wxNOT_FOUND; y += 4) {
+            if (tabs->HitTest(wxPoint(x, y)) == 1) {
+                tabOne = 1;
+                where = wxPoint(x, y);
+            }
+        }
+    }
+    ASSERT_EQ(tabOne, 1) << "no tab found";
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetEventObject(tabs);
+    motion.SetPosition(where);
+    tabs->GetEventHandler()->ProcessEvent(motion);
+    EXPECT_EQ(tabs->GetToolTipText(), frame->Files()[1]);
+}
+
+TEST_F(ExampleRows, WaitingForEnterShowsTheCommandAsNotApplied)
+{
+    harness.Config().RefreshAutomatically = false;
+    MyFrame* frame = Open({"a\n"}, "1[T]");
+    ExampleList* list = List(frame);
+    auto heading = [&] {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(New, item);
+        return item.GetText();
+    };
+    EXPECT_EQ(heading(), "New content");
+    Type(frame, "2[T]");
+    EXPECT_TRUE(list->CommandPending());
+    EXPECT_EQ(heading(), "New content (press Enter to apply the changed command)");
+    EXPECT_EQ(Status(frame), "The command has changed: press Enter to apply it");
+    EXPECT_EQ(list->GetItemText(0, New), "1a");
+    Type(frame, "1[T]");
+    EXPECT_FALSE(list->CommandPending()) << "back to what is shown";
+    Type(frame, "3[T]");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, frame->CommandLine()->GetId());
+    frame->OnCommandLineEnter(enter);
+    EXPECT_FALSE(list->CommandPending());
+    EXPECT_EQ(heading(), "New content");
+    EXPECT_EQ(list->GetItemText(0, New), "3a");
+    EXPECT_EQ(Status(frame), "Changed: 1 of 1 line");
+}
+
+// A page shown before comes back with what it showed, under each choice of
+// what to load.
+TEST_F(ExampleRows, APageComesBackAsItWasShown)
+{
+    const struct {
+        int whatToLoad;
+        std::vector<wxString> first;
+    } rows[] = {
+        {0, {"a1", "a2", "a3"}},
+        {2, {"a1", "a2"}},
+        {1, {L"No lines shown: Preferences \u2192 \u201cNo lines (no preview)\u201d"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.whatToLoad);
+        guitest::FrameHarness local;
+        local.Config().WhatToLoad = row.whatToLoad;
+        local.Config().LoadLinesCount = 2;
+        local.Config().LastCommand = "[T]";
+        MyFrame* frame = local.Open(
+            guitest::StringArray({dir.Write("a.txt", "a1\na2\na3\n"), dir.Write("b.txt", "b1\n")}));
+        wxNotebook* tabs = frame->FileNotebook();
+        tabs->SetSelection(0);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return Column(frame->CurrentList(), Old) == row.first; }));
+        tabs->SetSelection(1);
+        guitest::ProcessPending();
+        tabs->SetSelection(0);
+        guitest::ProcessPending();
+        EXPECT_EQ(Column(frame->CurrentList(), Old), row.first);
+    }
+}
+
+}  // namespace
