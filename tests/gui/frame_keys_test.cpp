@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "processing/example_list.h"
 #include "support/gui_test.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(KeysTest, CtrlPageDownAndUpSwitchFilesFromTheCommandLine)
     FocusOn(frame->CommandLine());
     Press(WXK_PAGEDOWN, wxMOD_CONTROL);
     ASSERT_TRUE(guitest::YieldUntil([this] { return frame->FileNotebook()->GetSelection() == 1; }));
-    EXPECT_EQ(frame->CurrentList()->GetItemText(0, 0), "beta");
+    EXPECT_EQ(frame->CurrentList()->GetItemText(0, ExampleList::OldColumn), "beta");
     Press(WXK_PAGEUP, wxMOD_CONTROL);
     ASSERT_TRUE(guitest::YieldUntil([this] { return frame->FileNotebook()->GetSelection() == 0; }));
     Press(WXK_PAGEUP, wxMOD_CONTROL);

@@ -14,6 +14,7 @@
 
 #include "files/text_lines.h"
 #include "language/command.h"
+#include "processing/example_list.h"
 #include "settings/my_file_config.h"
 #include "settings/preferences_dialog.h"
 #include "support/gui_test.h"
@@ -246,6 +247,20 @@ TEST_F(PreferencesCommand, OkReloadsTheExampleWithTheNewCount)
         return PressOk(d);
     });
     EXPECT_EQ(frame->ExampleLines().Count(), 2u);
+}
+
+// The list says at once that no line is shown, instead of keeping the rows.
+TEST_F(PreferencesCommand, OkWithNoLinesSaysSoInTheListAtOnce)
+{
+    ASSERT_EQ(frame->CurrentList()->GetItemCount(), 3);
+    Run([](PreferencesDialog& d) {
+        Choose(ShowChoice(d), 1);
+        return PressOk(d);
+    });
+    wxListView* list = frame->CurrentList();
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_TRUE(list->GetItemText(0, ExampleList::OldColumn).StartsWith("No lines shown"));
+    EXPECT_EQ(frame->ExampleLines().Count(), 0u);
 }
 
 TEST_F(PreferencesCommand, ResetAsksAndYesPutsTheDefaultsIn)
