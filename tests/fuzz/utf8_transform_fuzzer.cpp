@@ -135,20 +135,25 @@ struct Reference {
         return Search(sub, line, mode);
     }
 
+    // Character by character over 1-based positions, as the rules state them
+    // (not the start-and-count arithmetic of the code under test): a position
+    // counted from the end is n + 1 - p; the range runs from its first position
+    // to its end position (the first plus the count, less one, when the second
+    // field is a count), both included, and stops at the end of the line.
     Text Range(const SubCommand& sub, const Text& line, int mode) const
     {
         const SubCommand::RangeFields& f = sub.GetRange();
         const long long n = static_cast<long long>(line.size());
-        if (n == 0 || f.first == 0 || f.first > n)
+        if (f.first < 1 || f.first > n)
             return {};
-        const long long d = f.firstFromStart ? f.first - 1LL : n - f.first;
-        long long c = f.second;
+        const long long from = f.firstFromStart ? f.first : n + 1 - f.first;
+        long long to = from + f.second - 1;
         if (f.secondIsEnd)
-            c = f.secondFromStart ? f.second - d : n - d - f.second + 1;
-        c = std::min(c, n - d);
-        if (c <= 0)
-            return {};
-        return Convert(Text(line.begin() + d, line.begin() + d + c), mode);
+            to = f.secondFromStart ? f.second : n + 1 - static_cast<long long>(f.second);
+        Text selected;
+        for (long long position = from; position <= to && position <= n; ++position)
+            selected.push_back(line[static_cast<std::size_t>(position - 1)]);
+        return Convert(selected, mode);
     }
 
     Text Search(const SubCommand& sub, const Text& line, int mode) const
