@@ -142,6 +142,16 @@ MyFileConfig::~MyFileConfig()
     fileConfig.reset();  // writes the per-user file
 }
 
+void MyFileConfig::Save()
+{
+    try {
+        WriteAll();
+    } catch (const ErrorProcessing&) {
+        return;
+    }
+    fileConfig->Flush();
+}
+
 wxString MyFileConfig::LocalFilePath(const wxString& appName)
 {
     UseXdgLayout();

@@ -29,6 +29,10 @@ public:
     void GetPreferencesDialogGeometry(int& width, wxPoint& position) const;
     void SetPreferencesDialogGeometry(int width, const wxPoint& position);
 
+    // Writes every value to the file now (the preferences dialog's OK), so
+    // that a crash later loses nothing; the destructor writes them again.
+    void Save();
+
     // Where the per-user file of appName lives.
     static wxString LocalFilePath(const wxString& appName);
 

@@ -53,17 +53,22 @@ void MyFrame::OnPreferences(wxCommandEvent&)
     case LinesToLoad::None:
         break;
     case LinesToLoad::First:
-        config->LoadLinesCount = values.LoadLinesCount;
         break;
     default:
         ReportInternalError();
         return;
     }
+    // The count the dialog showed is kept even while another choice is made
+    // (after Reset preferences it shows the default), so that the next
+    // dialog shows what is stored.
+    if (values.LoadLinesCount > 0)
+        config->LoadLinesCount = values.LoadLinesCount;
     config->WhatToLoad = static_cast<int>(values.WhatToLoad);
     config->RefreshAutomatically = values.RefreshAutomatically;
     config->KeepBackupFiles = values.KeepBackupFiles;
     config->DeleteBackupFilesAfterProgramExit = values.DeleteBackupFilesAfterProgramExit;
     config->KeepLines = values.KeepLines;
+    config->Save();
     ApplyKeepLines();
     ReloadExample();
 }

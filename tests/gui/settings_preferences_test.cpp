@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/fileconf.h>
 #include <wx/html/helpctrl.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -172,7 +173,7 @@ TEST_F(PreferencesCommand, LineCountsAreCheckedOnOk)
     }
 }
 
-TEST_F(PreferencesCommand, CountIsStoredOnlyWhenTheFirstLinesAreChosen)
+TEST_F(PreferencesCommand, AnUnusableCountInTheDisabledFieldIsNotStored)
 {
     for (int index : {0, 1}) {
         Config().WhatToLoad = 2;
@@ -293,11 +294,43 @@ TEST_F(PreferencesCommand, ResetAsksAndYesPutsTheDefaultsIn)
     EXPECT_EQ(question.style & (wxYES_NO | wxICON_QUESTION), wxYES_NO | wxICON_QUESTION);
     EXPECT_EQ(question.parent, shown);
     EXPECT_EQ(Config().WhatToLoad, 0);
-    EXPECT_EQ(Config().LoadLinesCount, 99) << "the count is stored only for the first lines";
+    EXPECT_EQ(Config().LoadLinesCount, 20) << "what the dialog showed after the reset";
     EXPECT_TRUE(Config().RefreshAutomatically);
     EXPECT_TRUE(Config().KeepBackupFiles);
     EXPECT_FALSE(Config().DeleteBackupFilesAfterProgramExit);
     EXPECT_TRUE(Config().KeepLines);
+}
+
+// A crash after OK loses nothing: the file holds the new values at once.
+TEST_F(PreferencesCommand, OkWritesThePreferencesToTheFileAtOnce)
+{
+    Config().KeepLines = true;
+    Run([](PreferencesDialog& d) {
+        Tick(KeepLines(d), false);
+        return PressOk(d);
+    });
+    wxFileConfig onDisk(wxEmptyString, wxEmptyString, guitest::UserConfigPath(), wxEmptyString,
+                        wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(onDisk.Read("/Preferences/KeepLines", 1L), 0);
+    EXPECT_TRUE(frame->IsShown());
+}
+
+TEST_F(PreferencesCommand, AfterAResetTheNextDialogShowsWhatTheResetShowed)
+{
+    Config().WhatToLoad = 1;
+    Config().LoadLinesCount = 99;
+    wxCommandEvent event(wxEVT_MENU, wxID_PREFERENCES);
+    wxTEST_DIALOG(frame->OnPreferences(event), wxExpectModal<PreferencesDialog>([](PreferencesDialog& d) {
+                      guitest::PressButton(d, XRCID("reset_preferences"));
+                      return PressOk(d);
+                  }),
+                  guitest::ExpectMessageBox(wxID_YES));
+    Run([](PreferencesDialog& d) {
+        Choose(ShowChoice(d), 2);
+        UpdateControls(d);
+        EXPECT_EQ(LinesCount(d)->GetValue(), "20");
+        return wxID_CANCEL;
+    });
 }
 
 TEST_F(PreferencesCommand, ResetAnsweredNoOrCancelledStoresNothing)
