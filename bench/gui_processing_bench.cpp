@@ -63,6 +63,7 @@ int main(int argc, char** argv)
         const std::vector<std::string> copies = FreshCopies(sample, work / "gui", count);
         MyFileConfig config("lnwright");
         config.LastCommand = kCommand;
+        config.AskBeforeRewriting = false;  // the run is timed, not the question
         wxArrayString files;
         for (const std::string& copy : copies)
             files.Add(PathFromBytes(copy));

@@ -11,6 +11,7 @@
 #include "processing/byte_text.h"
 #include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
+#include "processing/rewrite_confirmation.h"
 #include "processing/run_report.h"
 #include "processing/run_report_dialog.h"
 #include "program_version.h"
@@ -54,6 +55,9 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
         wxMessageBox("Syntax error. Unable to continue.", program::Name, wxOK | wxICON_INFORMATION, this);
         return;
     }
+    if (config->AskBeforeRewriting &&
+        !ConfirmRewrite(this, files->Count(), config->KeepBackupFiles, config->AskBeforeRewriting))
+        return;
     RunReport report;
     for (const wxString& path : wxArrayString(files->Paths())) {
         ProblemCollector problems;

@@ -97,6 +97,9 @@ const std::vector<Setting>& Settings()
         Number("/Look/PreferencesDialog/Resolution/Width", &C::PreferencesDialogResolutionWidth, -1),
         Number("/Look/PreferencesDialog/Position/X", &C::PreferencesDialogPositionX, -1),
         Number("/Look/PreferencesDialog/Position/Y", &C::PreferencesDialogPositionY, -1),
+        // Added later: appended, so that every older key keeps its place.
+        Flag("/Preferences/AskBeforeRewriting", &C::AskBeforeRewriting, true),
+        Text("/FileDialogs/LastFolder", &C::LastFolder, ""),
     };
     return settings;
 }
@@ -202,6 +205,11 @@ void MyFileConfig::GetDefaultPreferences(int& whatToLoad, int& linesCount,
     keepBackupFiles = DefaultOf(&MyFileConfig::KeepBackupFiles);
     keepLines = DefaultOf(&MyFileConfig::KeepLines);
     deleteBackupFilesAfterProgramExit = DefaultOf(&MyFileConfig::DeleteBackupFilesAfterProgramExit);
+}
+
+bool MyFileConfig::DefaultAskBeforeRewriting()
+{
+    return DefaultOf(&MyFileConfig::AskBeforeRewriting);
 }
 
 void MyFileConfig::SetDefaults()

@@ -40,6 +40,8 @@ public:
                                       bool& keepBackupFiles, bool& keepLines,
                                       bool& deleteBackupFilesAfterProgramExit);
 
+    static bool DefaultAskBeforeRewriting();
+
     // WhatToLoad as its users read it.
     LinesToLoad LinesToLoadChoice() const { return LinesToLoadOf(WhatToLoad); }
 
@@ -64,6 +66,10 @@ public:
     int PreferencesDialogResolutionWidth;
     int PreferencesDialogPositionX;
     int PreferencesDialogPositionY;
+    // Whether Start processing asks "Rewrite N files in place?" first.
+    bool AskBeforeRewriting;
+    // The folder the file dialogs open in: where files were last chosen.
+    wxString LastFolder;
 
 private:
     void SetDefaults();

@@ -2,7 +2,7 @@
 
 #include "settings/lines_to_load.h"
 
-// The six preferences exchanged between the frame and the preferences dialog.
+// The preferences exchanged between the frame and the preferences dialog.
 // The program's defaults are the store's (MyFileConfig::GetDefaultPreferences).
 struct PreferenceValues {
     LinesToLoad WhatToLoad{};
@@ -11,4 +11,5 @@ struct PreferenceValues {
     bool KeepBackupFiles{};
     bool KeepLines{};
     bool DeleteBackupFilesAfterProgramExit{};
+    bool AskBeforeRewriting{};
 };

@@ -14,6 +14,7 @@ PreferenceValues StoredPreferences(const MyFileConfig& config)
     values.KeepBackupFiles = config.KeepBackupFiles;
     values.KeepLines = config.KeepLines;
     values.DeleteBackupFilesAfterProgramExit = config.DeleteBackupFilesAfterProgramExit;
+    values.AskBeforeRewriting = config.AskBeforeRewriting;
     return values;
 }
 
@@ -25,6 +26,7 @@ PreferenceValues DefaultPreferences()
                                         values.RefreshAutomatically, values.KeepBackupFiles,
                                         values.KeepLines, values.DeleteBackupFilesAfterProgramExit);
     values.WhatToLoad = LinesToLoadOf(whatToLoad);
+    values.AskBeforeRewriting = MyFileConfig::DefaultAskBeforeRewriting();
     return values;
 }
 
@@ -68,6 +70,7 @@ void MyFrame::OnPreferences(wxCommandEvent&)
     config->KeepBackupFiles = values.KeepBackupFiles;
     config->DeleteBackupFilesAfterProgramExit = values.DeleteBackupFilesAfterProgramExit;
     config->KeepLines = values.KeepLines;
+    config->AskBeforeRewriting = values.AskBeforeRewriting;
     config->Save();
     ApplyKeepLines();
     ReloadExample();

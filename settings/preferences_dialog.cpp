@@ -82,6 +82,7 @@ void PreferencesDialog::FetchControls()
     m_keep_backup_files = XRCCTRL(*this, "keep_backup_files", wxCheckBox);
     m_delete_backup_files_after_exit = XRCCTRL(*this, "delete_backup_files_after_exit", wxCheckBox);
     m_keep_line_when_not_found = XRCCTRL(*this, "keep_line_when_not_found", wxCheckBox);
+    m_ask_before_rewriting = XRCCTRL(*this, "ask_before_rewriting", wxCheckBox);
 }
 
 void PreferencesDialog::SetValues(const PreferenceValues& values)
@@ -91,6 +92,7 @@ void PreferencesDialog::SetValues(const PreferenceValues& values)
     m_keep_backup_files->SetValue(values.KeepBackupFiles);
     m_delete_backup_files_after_exit->SetValue(values.DeleteBackupFilesAfterProgramExit);
     m_keep_line_when_not_found->SetValue(values.KeepLines);
+    m_ask_before_rewriting->SetValue(values.AskBeforeRewriting);
 }
 
 void PreferencesDialog::GetValues(PreferenceValues& values) const
@@ -103,6 +105,7 @@ void PreferencesDialog::GetValues(PreferenceValues& values) const
     values.KeepBackupFiles = m_keep_backup_files->GetValue();
     values.DeleteBackupFilesAfterProgramExit = m_delete_backup_files_after_exit->GetValue();
     values.KeepLines = m_keep_line_when_not_found->GetValue();
+    values.AskBeforeRewriting = m_ask_before_rewriting->GetValue();
 }
 
 void PreferencesDialog::ShowLinesCount(int count)

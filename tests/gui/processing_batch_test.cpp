@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/richmsgdlg.h>
 
 #include "processing_journal.h"
+#include "processing/rewrite_confirmation.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
 
@@ -167,6 +169,94 @@ TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndOnesAlreadyGoneAreNoError)
     EXPECT_EQ(Read(a), "a!!\n");
     for (const wxString& entry : journal.Entries())
         EXPECT_EQ(entry, "flush");
+}
+
+}  // namespace
+
+namespace {
+
+// Answers "Rewrite N files in place?", ticking "Don't ask again" if told to.
+class RewriteQuestionAnswer : public wxExpectModalBase<wxRichMessageDialog, RewriteQuestionAnswer> {
+public:
+    RewriteQuestionAnswer(int answer, bool dontAskAgain, wxString* message)
+        : answer(answer), dontAskAgain(dontAskAgain), message(message) {}
+
+protected:
+    int OnInvoked(wxRichMessageDialog* dialog) const override
+    {
+        *message = dialog->GetMessage();
+        if (dontAskAgain)
+            dialog->ShowCheckBox(dialog->GetCheckBoxText(), true);
+        return answer;
+    }
+
+private:
+    int answer;
+    bool dontAskAgain;
+    wxString* message;
+};
+
+class RewriteQuestionTest : public ProcessingTest {
+protected:
+    void SetUp() override { harness.Config().AskBeforeRewriting = true; }
+
+    void Start(MyFrame* frame, int answer, bool dontAskAgain)
+    {
+        wxCommandEvent start;
+        Journal journal;
+        if (answer == wxID_YES) {
+            wxTEST_DIALOG(frame->OnStartProcessing(start),
+                          RewriteQuestionAnswer(answer, dontAskAgain, &asked), JournalBox(journal, frame));
+        } else {
+            wxTEST_DIALOG(frame->OnStartProcessing(start),
+                          RewriteQuestionAnswer(answer, dontAskAgain, &asked));
+        }
+    }
+
+    wxString asked;
+};
+
+TEST_F(RewriteQuestionTest, NamesTheCountAndWhetherBackupsAreKept)
+{
+    EXPECT_EQ(RewriteQuestion(1, true),
+              "Rewrite 1 file in place?\n\nThe old content of each file is kept in a backup named "
+              "after it with .bak appended.");
+    EXPECT_EQ(RewriteQuestion(3, false),
+              "Rewrite 3 files in place?\n\nNo backups are kept: each backup is deleted as soon as "
+              "its file has been rewritten.");
+}
+
+TEST_F(RewriteQuestionTest, NoRewritesNothingYesRewrites)
+{
+    const wxArrayString paths = guitest::StringArray({dir.Write("a.txt", "a\n"), dir.Write("b.txt", "b\n")});
+    MyFrame* frame = Open(paths, "<[T]>");
+    Start(frame, wxID_NO, false);
+    EXPECT_EQ(asked, RewriteQuestion(2, true));
+    EXPECT_EQ(Read(paths[0]), "a\n");
+    EXPECT_FALSE(Exists(paths[0] + ".bak"));
+    EXPECT_TRUE(harness.Config().AskBeforeRewriting);
+
+    Start(frame, wxID_YES, false);
+    EXPECT_EQ(Read(paths[0]), "<a>\n");
+    EXPECT_TRUE(harness.Config().AskBeforeRewriting);
+}
+
+TEST_F(RewriteQuestionTest, DontAskAgainIsStored)
+{
+    harness.Config().KeepBackupFiles = false;
+    const wxArrayString paths = guitest::StringArray({dir.Write("a.txt", "a\n")});
+    MyFrame* frame = Open(paths, "<[T]>");
+    Start(frame, wxID_YES, true);
+    EXPECT_EQ(asked, RewriteQuestion(1, false));
+    EXPECT_FALSE(harness.Config().AskBeforeRewriting);
+    EXPECT_EQ(Read(paths[0]), "<a>\n");
+
+    // No question now: only the summary.
+    Journal journal;
+    wxCommandEvent start;
+    wxTEST_DIALOG(frame->OnStartProcessing(start), JournalBox(journal, frame));
+    EXPECT_EQ(Read(paths[0]), "<<a>>\n");
+
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ const std::vector<std::string> allKeysInWritingOrder = {
     "/Look/PreferencesDialog/Resolution/Width",
     "/Look/PreferencesDialog/Position/X",
     "/Look/PreferencesDialog/Position/Y",
+    "/Preferences/AskBeforeRewriting",
+    "/FileDialogs/LastFolder",
 };
 
 std::vector<std::string> WithoutMainSizeAndPosition(std::vector<std::string> keys)
@@ -212,7 +214,7 @@ TEST(SettingsConfig, KeysAreWrittenInTheirOrder)
         EXPECT_EQ(writes, c.expected) << "maximized " << c.maximized;
         EXPECT_EQ(SortedKeysOfText(saved), Sorted(c.expected)) << "maximized " << c.maximized;
     }
-    EXPECT_EQ(WithoutMainSizeAndPosition(allKeysInWritingOrder).size(), 15u);
+    EXPECT_EQ(WithoutMainSizeAndPosition(allKeysInWritingOrder).size(), 17u);
 }
 
 TEST(SettingsConfig, MaximizedKeepsThePreviousNormalGeometryInTheFile)

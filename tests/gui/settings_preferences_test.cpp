@@ -28,6 +28,7 @@ wxChoice* RefreshChoice(wxWindow& d) { return XRCCTRL(d, "m_refresh_choice", wxC
 wxCheckBox* KeepBackups(wxWindow& d) { return XRCCTRL(d, "keep_backup_files", wxCheckBox); }
 wxCheckBox* DeleteAtExit(wxWindow& d) { return XRCCTRL(d, "delete_backup_files_after_exit", wxCheckBox); }
 wxCheckBox* KeepLines(wxWindow& d) { return XRCCTRL(d, "keep_line_when_not_found", wxCheckBox); }
+wxCheckBox* AskFirst(wxWindow& d) { return XRCCTRL(d, "ask_before_rewriting", wxCheckBox); }
 
 // Sets a choice as the user would, so that its selection event is sent too.
 void Choose(wxChoice* choice, int index)
@@ -272,6 +273,7 @@ TEST_F(PreferencesCommand, ResetAsksAndYesPutsTheDefaultsIn)
     Config().KeepBackupFiles = false;
     Config().DeleteBackupFilesAfterProgramExit = true;
     Config().KeepLines = false;
+    Config().AskBeforeRewriting = false;
     guitest::MessageBoxRecord question;
     PreferencesDialog* shown = nullptr;
     wxCommandEvent event(wxEVT_MENU, wxID_PREFERENCES);
@@ -285,6 +287,7 @@ TEST_F(PreferencesCommand, ResetAsksAndYesPutsTheDefaultsIn)
                       EXPECT_TRUE(KeepBackups(d)->GetValue());
                       EXPECT_FALSE(DeleteAtExit(d)->GetValue());
                       EXPECT_TRUE(KeepLines(d)->GetValue());
+                      EXPECT_TRUE(AskFirst(d)->GetValue()) << "\"Don't ask again\" is undone";
                       EXPECT_TRUE(d.IsShown()) << "reset does not end the dialog";
                       return PressOk(d);
                   }),
@@ -299,6 +302,7 @@ TEST_F(PreferencesCommand, ResetAsksAndYesPutsTheDefaultsIn)
     EXPECT_TRUE(Config().KeepBackupFiles);
     EXPECT_FALSE(Config().DeleteBackupFilesAfterProgramExit);
     EXPECT_TRUE(Config().KeepLines);
+    EXPECT_TRUE(Config().AskBeforeRewriting);
 }
 
 // A crash after OK loses nothing: the file holds the new values at once.

@@ -13,6 +13,8 @@ FrameHarness::FrameHarness()
 {
     RemoveUserConfig();
     config.reset(new MyFileConfig(program::ConfigName));
+    // Start processing asks first only in the tests of that question.
+    config->AskBeforeRewriting = false;
 }
 
 FrameHarness::~FrameHarness()

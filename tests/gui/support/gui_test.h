@@ -292,7 +292,8 @@ namespace guitest {
 // A real MyFrame over a real MyFileConfig, as the application builds them.
 class FrameHarness {
 public:
-    // Creates the store for "lnwright" from a fresh (removed) configuration file.
+    // Creates the store for "lnwright" from a fresh (removed) configuration
+    // file, with AskBeforeRewriting off (set it for the tests of the question).
     FrameHarness();
     // Destroys the frame if it still exists, then the store (which writes the file).
     ~FrameHarness();
