@@ -124,6 +124,7 @@ bool LinewrightApp::Launch(const LaunchArguments& arguments)
 bool LinewrightApp::StartUp(const LaunchArguments& arguments)
 {
     bool filesChosenOneByOne = true;
+    wxString chosenFolder;  // of a choice made on the start screen
     wxArrayString chosenPaths;
     wxString fileListPath;
     if (!arguments.listFile.empty()) {
@@ -134,8 +135,10 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments)
             chosenPaths.Add(TypedPath(file));
     } else {
         StartScreenDialog startScreen(nullptr);
+        startScreen.m_folder = MyFileConfig::StoredLastFolder(program::ConfigName);
         if (startScreen.ShowModal() != wxID_OK)
             return false;
+        chosenFolder = startScreen.m_folder;
         filesChosenOneByOne = startScreen.m_standard_files;
         if (filesChosenOneByOne)
             chosenPaths = startScreen.m_files;
@@ -148,6 +151,8 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments)
     wxPoint position;
     bool maximized = false;
     config->GetMainGeometry(size, position, maximized);
+    if (!chosenFolder.empty())
+        config->LastFolder = chosenFolder;
 
     helpConfig = MakeHelpViewerConfig();
     helpController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);

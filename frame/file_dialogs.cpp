@@ -1,5 +1,7 @@
 #include "frame/file_dialogs.h"
 
+#include <wx/filename.h>
+
 namespace {
 
 // "*" and not "*.*": README, Makefile or hosts have no dot in their names.
@@ -11,14 +13,19 @@ constexpr long OpenExistingStyle = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
 
 }  // namespace
 
-OpenFilesToProcessDialog::OpenFilesToProcessDialog(wxWindow* parent)
-    : wxFileDialog(parent, "Open text file(s)", wxEmptyString, wxEmptyString, FileFilters,
+OpenFilesToProcessDialog::OpenFilesToProcessDialog(wxWindow* parent, const wxString& folder)
+    : wxFileDialog(parent, "Open text file(s)", folder, wxEmptyString, FileFilters,
                    OpenExistingStyle | wxFD_MULTIPLE)
 {
 }
 
-OpenFileWithFileListDialog::OpenFileWithFileListDialog(wxWindow* parent)
-    : wxFileDialog(parent, "Open file with file list", wxEmptyString, wxEmptyString, FileFilters,
+OpenFileWithFileListDialog::OpenFileWithFileListDialog(wxWindow* parent, const wxString& folder)
+    : wxFileDialog(parent, "Open file with file list", folder, wxEmptyString, FileFilters,
                    OpenExistingStyle)
 {
+}
+
+wxString FolderOfChosenFile(const wxString& path)
+{
+    return wxFileName(path).GetPath();
 }

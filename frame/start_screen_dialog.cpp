@@ -32,6 +32,8 @@ void StartScreenDialog::ChooseStandardFiles(const wxArrayString& paths)
 {
     m_standard_files = true;
     m_files = paths;
+    if (!paths.IsEmpty())
+        m_folder = FolderOfChosenFile(paths[0]);
     EndModal(wxID_OK);
 }
 
@@ -39,12 +41,13 @@ void StartScreenDialog::ChooseFileWithFileList(const wxString& path)
 {
     m_standard_files = false;
     m_file_list_path = path;
+    m_folder = FolderOfChosenFile(path);
     EndModal(wxID_OK);
 }
 
 void StartScreenDialog::OnStandardFile(wxCommandEvent&)
 {
-    OpenFilesToProcessDialog fileDialog(this);
+    OpenFilesToProcessDialog fileDialog(this, m_folder);
     if (fileDialog.ShowModal() != wxID_OK)
         return;
     wxArrayString paths;
@@ -54,7 +57,7 @@ void StartScreenDialog::OnStandardFile(wxCommandEvent&)
 
 void StartScreenDialog::OnFileWithFileList(wxCommandEvent&)
 {
-    OpenFileWithFileListDialog fileDialog(this);
+    OpenFileWithFileListDialog fileDialog(this, m_folder);
     if (fileDialog.ShowModal() != wxID_OK)
         return;
     ChooseFileWithFileList(fileDialog.GetPath());

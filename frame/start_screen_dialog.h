@@ -18,6 +18,8 @@ public:
     void ChooseStandardFiles(const wxArrayString& paths);
     void ChooseFileWithFileList(const wxString& path);
 
+    // Where its file dialogs open; after wxID_OK, the folder of the choice.
+    wxString m_folder;
     // Read only after wxID_OK: m_files when m_standard_files, else m_file_list_path.
     bool m_standard_files = true;
     wxString m_file_list_path;

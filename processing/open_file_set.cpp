@@ -96,8 +96,10 @@ bool MyFrame::AskForFiles(wxArrayString& paths)
     wxMessageBox("There are no files opened.\nYou have to choose something from the next dialog.",
                  program::Name, wxOK | wxICON_EXCLAMATION, this);
     StartScreenDialog startScreen(this);
+    startScreen.m_folder = config->LastFolder;
     if (startScreen.ShowModal() != wxID_OK)
         return false;
+    config->LastFolder = startScreen.m_folder;
     if (startScreen.m_standard_files) {
         paths = startScreen.m_files;
         return true;
@@ -108,12 +110,15 @@ bool MyFrame::AskForFiles(wxArrayString& paths)
 namespace {
 
 // The asking half of Open file(s) and Add file(s): false when cancelled.
-bool ChooseFilesToProcess(wxWindow* parent, wxArrayString& paths)
+// The dialog opens in `folder`, which then becomes the folder of the choice.
+bool ChooseFilesToProcess(wxWindow* parent, wxString& folder, wxArrayString& paths)
 {
-    OpenFilesToProcessDialog dialog(parent);
+    OpenFilesToProcessDialog dialog(parent, folder);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     dialog.GetPaths(paths);
+    if (!paths.IsEmpty())
+        folder = FolderOfChosenFile(paths[0]);
     return true;
 }
 
@@ -122,22 +127,23 @@ bool ChooseFilesToProcess(wxWindow* parent, wxArrayString& paths)
 void MyFrame::OnOpenFiles(wxCommandEvent&)
 {
     wxArrayString paths;
-    if (ChooseFilesToProcess(this, paths))
+    if (ChooseFilesToProcess(this, config->LastFolder, paths))
         OpenFiles(paths);
 }
 
 void MyFrame::OnOpenFileWithFileList(wxCommandEvent&)
 {
-    OpenFileWithFileListDialog dialog(this);
+    OpenFileWithFileListDialog dialog(this, config->LastFolder);
     if (dialog.ShowModal() != wxID_OK)
         return;
+    config->LastFolder = FolderOfChosenFile(dialog.GetPath());
     OpenFileWithFileList(dialog.GetPath());
 }
 
 void MyFrame::OnAddFiles(wxCommandEvent&)
 {
     wxArrayString paths;
-    if (ChooseFilesToProcess(this, paths))
+    if (ChooseFilesToProcess(this, config->LastFolder, paths))
         AddFiles(paths);
 }
 

@@ -155,6 +155,16 @@ void MyFileConfig::Save()
     fileConfig->Flush();
 }
 
+wxString MyFileConfig::StoredLastFolder(const wxString& appName)
+{
+    const wxString path = LocalFilePath(appName);
+    if (!wxFileName::FileExists(path))
+        return wxString();
+    wxFileConfig file(appName, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    file.SetExpandEnvVars(false);
+    return file.Read("/FileDialogs/LastFolder", wxString());
+}
+
 wxString MyFileConfig::LocalFilePath(const wxString& appName)
 {
     UseXdgLayout();

@@ -33,6 +33,10 @@ public:
     // that a crash later loses nothing; the destructor writes them again.
     void Save();
 
+    // The stored LastFolder, read without keeping or writing the file (for
+    // the start screen, which comes before the store).
+    static wxString StoredLastFolder(const wxString& appName);
+
     // Where the per-user file of appName lives.
     static wxString LocalFilePath(const wxString& appName);
 

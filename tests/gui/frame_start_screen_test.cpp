@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/xrc/xmlres.h>
 
+#include "settings/my_file_config.h"
 #include "support/gui_test.h"
 
 namespace {
@@ -147,6 +148,76 @@ TEST(FileDialogs, AskForExistingFilesWithBothFiltersAndLeaveTheWorkingDirectory)
         EXPECT_EQ(wxGetCwd(), before);
     }
     parent->Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The file dialogs open in the folder last used; the start screen hands the
+// folder of its choice back.
+TEST(LastFolder, StartScreenDialogsOpenThereAndTheChoiceMovesIt)
+{
+    guitest::TempDir first, second;
+    StartScreenDialog screen(nullptr);
+    screen.m_folder = first.Path();
+    guitest::FileDialogRecord files, list;
+    const wxString chosen = second.Write("a.txt", "a\n");
+    const int result = guitest::ShowModalWhile(screen, [&] {
+        wxTEST_DIALOG(guitest::PressButton(screen, XRCID("standard_file")),
+                      wxExpectModal<OpenFilesToProcessDialog>(wxID_CANCEL, &files));
+        wxTEST_DIALOG(guitest::PressButton(screen, XRCID("file_with_file_list")),
+                      wxExpectModal<OpenFileWithFileListDialog>(wxID_CANCEL, &list));
+        screen.ChooseStandardFiles(guitest::StringArray({chosen}));
+    });
+    EXPECT_EQ(files.directory, first.Path());
+    EXPECT_EQ(list.directory, first.Path());
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(screen.m_folder, second.Path());
+}
+
+TEST(LastFolder, FrameDialogsOpenInTheStoredFolder)
+{
+    guitest::TempDir folder;
+    guitest::FrameHarness harness;
+    harness.Config().LastFolder = folder.Path();
+    MyFrame* frame = harness.Open(guitest::StringArray({guitest::TempFile("x.txt", "x\n")}));
+    guitest::FileDialogRecord added, list;
+    wxCommandEvent add(wxEVT_MENU, wxID_ADD), open(wxEVT_MENU, ID_OPEN_WITH_FILE_LIST);
+    wxTEST_DIALOG(frame->ProcessWindowEvent(add),
+                  wxExpectModal<OpenFilesToProcessDialog>(wxID_CANCEL, &added));
+    wxTEST_DIALOG(frame->ProcessWindowEvent(open),
+                  wxExpectModal<OpenFileWithFileListDialog>(wxID_CANCEL, &list));
+    EXPECT_EQ(added.directory, folder.Path());
+    EXPECT_EQ(list.directory, folder.Path());
+}
+
+// Leaves the start screen, noting the folder it was given.
+class StartScreenFolder : public wxExpectModalBase<StartScreenDialog, StartScreenFolder> {
+public:
+    explicit StartScreenFolder(wxString* folder) : folder(folder) {}
+
+protected:
+    int OnInvoked(StartScreenDialog* dialog) const override
+    {
+        *folder = dialog->m_folder;
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* folder;
+};
+
+TEST(LastFolder, StartUpOpensTheStartScreenAtTheStoredFolder)
+{
+    guitest::RemoveUserConfig();
+    guitest::WriteBytes(guitest::UserConfigPath(), "[FileDialogs]\nLastFolder=/srv/texts\n");
+    wxString folder;
+    bool started = true;
+    wxTEST_DIALOG(started = guitest::RunStartUp(), StartScreenFolder(&folder));
+    EXPECT_FALSE(started);
+    EXPECT_EQ(folder, "/srv/texts");
+    guitest::RemoveUserConfig();
 }
 
 }  // namespace
