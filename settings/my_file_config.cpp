@@ -1,5 +1,7 @@
 #include "settings/my_file_config.h"
 
+#include <algorithm>
+#include <climits>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <wx/stdpaths.h>
 
 #include "program_version.h"
+#include "settings/window_placement.h"
 
 namespace {
 
@@ -102,6 +105,22 @@ const std::vector<Setting>& Settings()
         Text("/FileDialogs/LastFolder", &C::LastFolder, ""),
     };
     return settings;
+}
+
+// A typed read leaves the value as it is when the key is absent. Numbers are
+// read wide and cut to int: wx asserts on a stored number beyond int.
+template <typename Value>
+void ReadInto(wxFileConfig& config, const char* key, Value& value)
+{
+    config.Read(key, &value);
+}
+
+void ReadInto(wxFileConfig& config, const char* key, int& value)
+{
+    wxString text;
+    long long number = 0;
+    if (config.Read(key, &text) && text.ToLongLong(&number))
+        value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
 }
 
 template <typename Value>
@@ -239,19 +258,21 @@ void MyFileConfig::ReadAll()
 {
     SetDefaults();
     for (const Setting& setting : Settings())
-        std::visit([&](auto member) { fileConfig->Read(setting.key, &(this->*member)); }, setting.member);
-    ForgetPositionOffScreen();
+        std::visit([&](auto member) { ReadInto(*fileConfig, setting.key, this->*member); }, setting.member);
+    FitGeometryToDisplays();
 }
 
-// A stored position beyond the screen (a monitor since removed) would open
-// the window out of sight; the size is not checked.
-void MyFileConfig::ForgetPositionOffScreen()
+// A stored geometry from another set of monitors (one since removed, or a
+// damaged value) must not open the window out of sight or too large.
+void MyFileConfig::FitGeometryToDisplays()
 {
-    const wxSize screen = wxGetDisplaySize();
-    if (MainPositionX < 0 || MainPositionX > screen.GetWidth())
-        MainPositionX = -1;
-    if (MainPositionY < 0 || MainPositionY > screen.GetHeight())
-        MainPositionY = -1;
+    const WindowPlacement fitted = FitToDisplays(
+        {wxPoint(MainPositionX, MainPositionY), wxSize(MainResolutionWidth, MainResolutionHeight)},
+        CurrentDisplays());
+    MainPositionX = fitted.position.x;
+    MainPositionY = fitted.position.y;
+    MainResolutionWidth = fitted.size.x;
+    MainResolutionHeight = fitted.size.y;
 }
 
 void MyFileConfig::WriteAll()

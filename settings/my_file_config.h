@@ -78,6 +78,6 @@ public:
 private:
     void SetDefaults();
     void ReadAll();
-    void ForgetPositionOffScreen();
+    void FitGeometryToDisplays();
     void WriteAll();
 };

@@ -15,6 +15,7 @@
 #include <wx/wfstream.h>
 
 #include "settings/my_file_config.h"
+#include "settings/window_placement.h"
 #include "support/gui_test.h"
 
 namespace {
@@ -242,32 +243,52 @@ TEST(SettingsConfig, MaximizedKeepsThePreviousNormalGeometryInTheFile)
     EXPECT_TRUE(maximized);
 }
 
-TEST(SettingsConfig, StoredPositionIsCheckedAgainstTheScreen)
+struct PlacementRow {
+    const char* name;
+    wxPoint position;
+    wxSize size;
+    wxPoint expectedPosition;
+    wxSize expectedSize;
+};
+
+// Two monitors: a 1920x1080 one, and a 1280x1024 one to its right, 200 px higher.
+const std::vector<wxRect> TwoDisplays = {wxRect(0, 0, 1920, 1080), wxRect(1920, -200, 1280, 1024)};
+
+const PlacementRow PlacementRows[] = {
+    {"on the first", {100, 100}, {800, 600}, {100, 100}, {800, 600}},
+    {"on the second", {2500, -150}, {800, 600}, {2500, -150}, {800, 600}},
+    {"title bar just on the first", {1800, 1060}, {800, 600}, {1800, 1060}, {800, 600}},
+    {"below the first, beside the second", {100, 1100}, {800, 600}, {-1, -1}, {800, 600}},
+    {"above both", {100, -400}, {800, 600}, {-1, -1}, {800, 600}},
+    {"right of both", {3300, 100}, {800, 600}, {-1, -1}, {800, 600}},
+    {"left edge hanging off", {-700, 100}, {800, 600}, {-700, 100}, {800, 600}},
+    {"only 20 px of the bar left", {-780, 100}, {800, 600}, {-1, -1}, {800, 600}},
+    {"nothing stored", {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}},
+    {"damaged size", {10, 10}, {2147483647, 2147483647}, {10, 10}, {1920, 1080}},
+    {"taller than any", {10, 10}, {900, 5000}, {10, 10}, {900, 1080}},
+};
+
+TEST(SettingsConfig, StoredGeometryIsFittedToAllDisplays)
 {
-    const wxSize screen = wxGetDisplaySize();
-    const int w = screen.GetWidth(), h = screen.GetHeight();
-    struct Case {
-        int x, y, expectedX, expectedY;
-    };
-    const Case cases[] = {
-        {0, 0, 0, 0},
-        {w, h, w, h},
-        {w + 1, h + 1, -1, -1},
-        {-5, -5, -1, -1},
-        {w + 1, 10, -1, 10},
-        {10, h + 1, 10, -1},
-        {-1, -1, -1, -1},
-    };
-    for (const Case& c : cases) {
-        auto store = StoreOverFile(wxString::Format("[Look/Main/Position]\nX=%d\nY=%d\n"
-                                                    "[Look/Main/Resolution]\nWidth=%d\nHeight=%d\n",
-                                                    c.x, c.y, w * 2, h * 3)
-                                       .utf8_string());
-        EXPECT_EQ(store->MainPositionX, c.expectedX) << "x " << c.x;
-        EXPECT_EQ(store->MainPositionY, c.expectedY) << "y " << c.y;
-        EXPECT_EQ(store->MainResolutionWidth, w * 2) << "sizes are not checked";
-        EXPECT_EQ(store->MainResolutionHeight, h * 3);
+    for (const PlacementRow& row : PlacementRows) {
+        SCOPED_TRACE(row.name);
+        const WindowPlacement fitted = FitToDisplays({row.position, row.size}, TwoDisplays);
+        EXPECT_EQ(fitted.position, row.expectedPosition);
+        EXPECT_EQ(fitted.size, row.expectedSize);
     }
+}
+
+TEST(SettingsConfig, StoreFitsTheStoredGeometryToTheScreen)
+{
+    const wxRect screen = CurrentDisplays().at(0);
+    auto store = StoreOverFile(wxString::Format("[Look/Main/Position]\nX=%d\nY=%d\n"
+                                                "[Look/Main/Resolution]\nWidth=2147483647\nHeight=300\n",
+                                                screen.GetRight() + 10, 20)
+                                   .utf8_string());
+    EXPECT_EQ(store->MainPositionX, -1);
+    EXPECT_EQ(store->MainPositionY, -1);
+    EXPECT_EQ(store->MainResolutionWidth, screen.GetWidth());
+    EXPECT_EQ(store->MainResolutionHeight, 300);
 }
 
 TEST(SettingsConfig, ValuesOutsideTheDialogsRangePassThrough)
