@@ -206,10 +206,13 @@ wxString ExampleList::CellToolTip(long item, long column) const
         return wxString();
     const std::size_t row = static_cast<std::size_t>(item);
     const RowText text = column == OldColumn ? preview.OldRow(row) : preview.NewRow(row);
-    if (!text.cut)
-        return wxString();
-    return wxString::Format("This line has %zu characters; the first %zu are shown.", text.length,
-                            kRowCharacters);
+    wxString tip;
+    if (text.cut)
+        tip = wxString::Format("This line has %zu characters; the first %zu are shown.", text.length,
+                               kRowCharacters);
+    if (!text.controls.empty())
+        tip += wxString(tip.empty() ? "" : "\n") + "Control characters: " + text.controls + ".";
+    return tip;
 }
 
 wxString ExampleList::OnGetItemText(long item, long column) const

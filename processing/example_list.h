@@ -50,7 +50,8 @@ public:
 
     // What the status bar says about this page: how many rows change.
     wxString StatusText() const;
-    // The tooltip of a cell: the length of a line cut short, else empty.
+    // The tooltip of a cell: the length of a line cut short and the names of
+    // the control characters shown as pictures; empty for other cells.
     wxString CellToolTip(long item, long column) const;
     // How a row is painted: tinted when the command changes its line.
     wxItemAttr* RowAttr(long item) const;

@@ -1,6 +1,7 @@
 #include "processing/row_text.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "processing/byte_text.h"
 
@@ -10,6 +11,34 @@ const wxUniChar kEllipsis(0x2026);
 
 // A row shows at most kRowCharacters characters of at most 4 bytes each.
 const std::size_t kRowBytes = 4 * (kRowCharacters + 1);
+
+const char* const kControlNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                     "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                     "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                     "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+
+bool IsControl(wxUint32 value)
+{
+    return value < 0x20 || (value >= 0x7f && value < 0xa0);
+}
+
+wxString ControlName(wxUint32 value)
+{
+    if (value < 0x20)
+        return kControlNames[value];
+    return value == 0x7f ? wxString("DEL") : wxString::Format("U+%04X", value);
+}
+
+// Each control character once, in the order they first come.
+void NameControl(wxUint32 value, std::bitset<0xa0>& named, wxString& names)
+{
+    if (named.test(value))
+        return;
+    named.set(value);
+    if (!names.empty())
+        names += ", ";
+    names += ControlName(value);
+}
 
 wxUniChar Visible(wxUniChar c)
 {
@@ -36,16 +65,21 @@ RowText ShownText(const wxString& text)
     row.length = text.length();
     row.shown.reserve(std::min(row.length, kRowCharacters) + 1);
     std::size_t characters = 0;
+    std::bitset<0xa0> named;
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it, ++characters) {
         if (characters == kRowCharacters) {
             row.cut = true;
             row.shown += kEllipsis;
             break;
         }
-        if (*it == '\t')
+        const wxUint32 value = (*it).GetValue();
+        if (value == '\t') {
             row.shown.append(kTabWidth - row.shown.length() % kTabWidth, ' ');
-        else
-            row.shown += Visible(*it);
+            continue;
+        }
+        if (IsControl(value))
+            NameControl(value, named, row.controls);
+        row.shown += Visible(*it);
     }
     return row;
 }

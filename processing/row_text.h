@@ -14,6 +14,9 @@ struct RowText {
     std::size_t length = 0;
     // Only the first kRowCharacters characters are shown, followed by "…".
     bool cut = false;
+    // The control characters shown as pictures, each named once in the order
+    // they come ("NUL, ESC"): the pictures are small in most fonts.
+    wxString controls;
 };
 
 // Text measured by the list at every paint: a 200 KB line took seconds.

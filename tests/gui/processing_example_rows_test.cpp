@@ -31,21 +31,23 @@ TEST(RowText, ShowsEveryCharacterAndTabsToTheirStops)
     const struct {
         std::string bytes;
         wxString shown;
+        wxString controls;
     } rows[] = {
-        {Bytes("abc\0def", 7), L"abc\u2400def"},
-        {"\x01\x1b[1m\x7f", L"\u2401\u241b[1m\u2421"},
-        {"\r\x1f", L"\u240d\u241f"},
-        {"\tx", "        x"},
-        {"ab\tc", "ab      c"},
-        {"abcdefgh\ti", "abcdefgh        i"},
-        {"  two  spaces  ", "  two  spaces  "},
-        {"caf\xc3\xa9\tx", wxString::FromUTF8("caf\xc3\xa9    x")},
-        {"caf\xe9 \x85", L"caf\u00e9 \ufffd"},  // Latin-1: C1 controls have no picture
-        {"", ""},
+        {Bytes("abc\0def", 7), L"abc\u2400def", "NUL"},
+        {"\x01\x1b[1m\x7f\x1b", L"\u2401\u241b[1m\u2421\u241b", "SOH, ESC, DEL"},
+        {"\r\x1f", L"\u240d\u241f", "CR, US"},
+        {"\tx", "        x", ""},
+        {"ab\tc", "ab      c", ""},
+        {"abcdefgh\ti", "abcdefgh        i", ""},
+        {"  two  spaces  ", "  two  spaces  ", ""},
+        {"caf\xc3\xa9\tx", wxString::FromUTF8("caf\xc3\xa9    x"), ""},
+        {"caf\xe9 \x85", L"caf\u00e9 \ufffd", "U+0085"},  // Latin-1: C1 controls have no picture
+        {"", "", ""},
     };
     for (const auto& row : rows) {
         const RowText text = ShownLine(row.bytes);
         EXPECT_EQ(text.shown, row.shown) << row.bytes;
+        EXPECT_EQ(text.controls, row.controls) << row.bytes;
         EXPECT_FALSE(text.cut) << row.bytes;
     }
 }
@@ -176,7 +178,7 @@ TEST_F(ExampleRows, ChangesOfALongFileAreCountedInIdleTime)
 
 TEST_F(ExampleRows, ALongLineIsCutAndItsLengthIsInTheTooltip)
 {
-    MyFrame* frame = Open({std::string(200000, 'x') + "\nshort\n"}, "[T]!");
+    MyFrame* frame = Open({std::string(200000, 'x') + "\nshort\n" + Bytes("a\0\x1b\0\n", 5)}, "[T]!");
     ExampleList* list = List(frame);
     const wxString shown = list->GetItemText(0, Old);
     EXPECT_EQ(shown.length(), kRowCharacters + 1);
@@ -184,6 +186,7 @@ TEST_F(ExampleRows, ALongLineIsCutAndItsLengthIsInTheTooltip)
     EXPECT_EQ(list->CellToolTip(0, Old), "This line has 200000 characters; the first 4000 are shown.");
     EXPECT_EQ(list->CellToolTip(0, New), "This line has 200001 characters; the first 4000 are shown.");
     EXPECT_EQ(list->CellToolTip(1, Old), "");
+    EXPECT_EQ(list->CellToolTip(2, New), "Control characters: NUL, ESC.");
     EXPECT_EQ(list->CellToolTip(0, Line), "");
 
     // The pointer over the long cell shows it.
