@@ -1,6 +1,6 @@
 // Times painting the example window when a file holds one very long line
-// (200 KB and 20 MB): a repaint of the visible rows, and a keystroke's
-// refresh until the rows are repainted.
+// (200 KB and 20 MB), beside a file of short lines: a repaint of the visible
+// rows, and a keystroke's refresh until the rows are repainted.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -60,8 +60,8 @@ Timing TimeFile(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s FILE_200KB_LINE FILE_20MB_LINE\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s SHORT_LINES FILE_200KB_LINE FILE_20MB_LINE\n", argv[0]);
         return 2;
     }
     if (!StartToolkit(argc, argv)) {
@@ -71,8 +71,8 @@ int main(int argc, char** argv)
     std::printf("| One long line in the example window | Repaint, median of %d | Keystroke refresh, median of %d |\n",
                 kRepaints, kRepaints);
     std::printf("|---|---|---|\n");
-    const char* names[] = {"200 KB line", "20 MB line"};
-    for (int file = 0; file < 2; ++file) {
+    const char* names[] = {"short lines only", "200 KB line", "20 MB line"};
+    for (int file = 0; file < 3; ++file) {
         const Timing timing = TimeFile(argv[1 + file]);
         std::printf("| %s | %.1f ms | %.1f ms |\n", names[file], timing.repaint * 1000, timing.keystroke * 1000);
     }

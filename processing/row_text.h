@@ -19,8 +19,10 @@ struct RowText {
     wxString controls;
 };
 
-// Text measured by the list at every paint: a 200 KB line took seconds.
-constexpr std::size_t kRowCharacters = 4000;
+// The list measures a row's text at every paint to fit it into its column:
+// a 200 KB line took seconds, 4000 characters 96 ms, 1000 characters 23 ms
+// (bench/gui-long-line.sh). A column never shows more than a few hundred.
+constexpr std::size_t kRowCharacters = 1000;
 constexpr std::size_t kTabWidth = 8;
 
 // Control characters become their pictures (NUL as U+2400 "␀", ESC as "␛",

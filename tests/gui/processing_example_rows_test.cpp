@@ -183,8 +183,8 @@ TEST_F(ExampleRows, ALongLineIsCutAndItsLengthIsInTheTooltip)
     const wxString shown = list->GetItemText(0, Old);
     EXPECT_EQ(shown.length(), kRowCharacters + 1);
     EXPECT_EQ(shown.Last(), wxUniChar(0x2026));
-    EXPECT_EQ(list->CellToolTip(0, Old), "This line has 200000 characters; the first 4000 are shown.");
-    EXPECT_EQ(list->CellToolTip(0, New), "This line has 200001 characters; the first 4000 are shown.");
+    EXPECT_EQ(list->CellToolTip(0, Old), "This line has 200000 characters; the first 1000 are shown.");
+    EXPECT_EQ(list->CellToolTip(0, New), "This line has 200001 characters; the first 1000 are shown.");
     EXPECT_EQ(list->CellToolTip(1, Old), "");
     EXPECT_EQ(list->CellToolTip(2, New), "Control characters: NUL, ESC.");
     EXPECT_EQ(list->CellToolTip(0, Line), "");
@@ -203,7 +203,7 @@ TEST_F(ExampleRows, ALongLineIsCutAndItsLengthIsInTheTooltip)
     // The cell's place is given in the list; the rows window lies below the headings.
     motion.SetPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2 - rows->GetPosition().y));
     rows->GetEventHandler()->ProcessEvent(motion);
-    EXPECT_EQ(rows->GetToolTipText(), "This line has 200000 characters; the first 4000 are shown.");
+    EXPECT_EQ(rows->GetToolTipText(), "This line has 200000 characters; the first 1000 are shown.");
 }
 
 TEST_F(ExampleRows, TitleAndTabsNameTheWholePath)
