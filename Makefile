@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 # The build runs make again inside build/; its folder changes are no news.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build test run install deb bench fuzz clean
+.PHONY: all deps configure build test run install deb screenshots bench fuzz clean
 
 all: build
 
@@ -42,6 +42,11 @@ install: deps
 deb: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 	@ls $(BUILD_DIR)/package/linewright_*.deb
+
+# The program as a user sees it, under Xvfb with openbox: PNGs in screenshots/.
+screenshots: build
+	@bash scripts/install-deps.sh build screenshots
+	@bash scripts/screenshots.sh $(BUILD_DIR) screenshots
 
 bench: build
 	@bash scripts/install-deps.sh build bench

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Takes screenshots of the program as a user sees it, under Xvfb with the
+# openbox window manager: the start screen, the main window with a preview of
+# accented, indented, long and control-character lines, the About box, the
+# question before a run, the report of a run with failures and the manual. Needs: xvfb openbox xdotool imagemagick.
+# Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+out=$(mkdir -p "${2:-screenshots}" && cd "${2:-screenshots}" && pwd)
+work=$(mktemp -d /tmp/lnw-shots-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/home/.config" "$work/files"
+printf 'Grüße aus Köln\n    indented by four\n\tafter a tab\nplain=value\n%s\nabc\000def\001\033[1m\n' \
+  "$(head -c 5000 /dev/zero | tr '\0' x)" >"$work/files/mixed.txt"
+printf 'alpha=1\nbeta=2\n' >"$work/files/settings.txt"
+printf 'one\ntwo\n' >"$work/files/blocked.txt"
+printf 'old backup\n' >"$work/files/blocked.txt.bak"
+
+cat >"$work/session.sh" <<INNER
+set -u
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+openbox >/dev/null 2>&1 &
+sleep 1
+shot() { sleep 1; import -window root "$out/\$1.png"; }
+wait_for() { timeout 20 xdotool search --sync --onlyvisible --name "\$1" | head -n 1; }
+
+cd /
+"$build/linewright" &
+program=\$!
+wait_for '^Linewright\$' >/dev/null
+shot start-screen
+kill \$program; wait \$program 2>/dev/null
+
+cd "$work/files"
+"$build/linewright" mixed.txt settings.txt blocked.txt &
+program=\$!
+window=\$(wait_for 'Linewright\$')
+xdotool windowactivate --sync "\$window" 2>/dev/null
+xdotool key ctrl+a
+xdotool type --delay 20 '[n][T]'
+xdotool key Return
+shot main-window
+
+xdotool key --clearmodifiers alt+h; sleep 0.5; xdotool key a
+wait_for '^About' >/dev/null
+shot about
+xdotool key Return; sleep 0.5
+
+xdotool key --clearmodifiers alt+f; sleep 0.5; xdotool key s
+shot rewrite-question
+xdotool key Return
+shot failure-report
+xdotool key Return; sleep 0.5
+
+xdotool key F1
+wait_for 'manual' >/dev/null
+shot help-viewer
+kill \$program 2>/dev/null; wait \$program 2>/dev/null
+INNER
+xvfb-run -a -s "-screen 0 1280x900x24" bash "$work/session.sh"
+ls "$out"
