@@ -8,6 +8,7 @@
 #include <wx/settings.h>
 
 #include "frame/exception_hook.h"
+#include "processing/preview_wording.h"
 
 namespace {
 
@@ -41,16 +42,6 @@ std::size_t Digits(std::size_t number)
     for (; number >= 10; number /= 10)
         ++digits;
     return digits;
-}
-
-wxString Count(std::size_t number)
-{
-    return wxString::Format("%zu", number);
-}
-
-wxString LineCount(std::size_t number)
-{
-    return Count(number) + (number == 1 ? " line" : " lines");
 }
 
 } // namespace
@@ -180,17 +171,14 @@ void ExampleList::SetNewColumnHeading()
 
 wxString ExampleList::StatusText() const
 {
-    if (showsNoLines)
-        return "No lines shown";
-    if (commandPending)
-        return "The command has changed: press Enter to apply it";
-    if (!preview.ShowsTransformation())
-        return wxString();
-    const ChangeCount& count = preview.Count();
-    if (count.Done())
-        return "Changed: " + Count(count.Changed()) + " of " + LineCount(preview.RowCount());
-    return "Changed so far: " + Count(count.Changed()) + " of the first " + LineCount(count.Counted()) +
-           " of " + Count(preview.RowCount()) + "...";
+    PreviewState state;
+    state.showsNoLines = showsNoLines;
+    state.commandPending = commandPending;
+    state.transformed = preview.ShowsTransformation();
+    state.rows = preview.RowCount();
+    state.counted = preview.Count().Counted();
+    state.changed = preview.Count().Changed();
+    return PreviewStatusText(state);
 }
 
 void ExampleList::ShowStatus()
@@ -206,13 +194,7 @@ wxString ExampleList::CellToolTip(long item, long column) const
         return wxString();
     const std::size_t row = static_cast<std::size_t>(item);
     const RowText text = column == OldColumn ? preview.OldRow(row) : preview.NewRow(row);
-    wxString tip;
-    if (text.cut)
-        tip = wxString::Format("This line has %zu characters; the first %zu are shown.", text.length,
-                               kRowCharacters);
-    if (!text.controls.empty())
-        tip += wxString(tip.empty() ? "" : "\n") + "Control characters: " + text.controls + ".";
-    return tip;
+    return CellToolTipText(text.cut, text.length, kRowCharacters, text.controls);
 }
 
 wxString ExampleList::OnGetItemText(long item, long column) const
@@ -225,7 +207,7 @@ wxString ExampleList::OnGetItemText(long item, long column) const
     try {
         switch (column) {
         case LineColumn: {
-            const wxString number = Count(row + 1);
+            const wxString number = wxString::Format("%zu", row + 1);
             const std::size_t digits = Digits(preview.RowCount());
             return wxString(' ', digits - std::min(digits, number.length())) + number +
                    (preview.Changes(row) ? kChangedMark : kUnchangedMark);

@@ -9,6 +9,7 @@
 #include "processing_journal.h"
 #include "processing/example_list.h"
 #include "processing/file_names_shown.h"
+#include "processing/preview_wording.h"
 #include "processing/row_text.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
@@ -107,6 +108,32 @@ TEST(FileNamesShown, TitleAndTabLabels)
     }
 }
 
+TEST(PreviewWording, NumbersStatusAndTooltips)
+{
+    const std::pair<size_t, const char*> numbers[] = {
+        {0, "0"}, {999, "999"}, {1000, "1,000"}, {123456, "123,456"}, {1234567, "1,234,567"}};
+    for (const auto& number : numbers)
+        EXPECT_EQ(GroupedNumber(number.first), number.second);
+
+    const struct {
+        PreviewState state;
+        const char* text;
+    } rows[] = {
+        {{true, false, false, 0, 0, 0}, "No lines shown"},
+        {{false, true, true, 5, 5, 2}, "The command has changed: press Enter to apply it"},
+        {{false, false, false, 5, 0, 0}, ""},
+        {{false, false, true, 1, 1, 1}, "Changed: 1 of 1 line"},
+        {{false, false, true, 0, 0, 0}, "Changed: 0 of 0 lines"},
+        {{false, false, true, 2000000, 64000, 12}, "Changed so far: 12 of the first 64,000 lines of 2,000,000..."},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(PreviewStatusText(row.state), row.text);
+
+    EXPECT_EQ(CellToolTipText(false, 5, 1000, ""), "");
+    EXPECT_EQ(CellToolTipText(true, 5000, 1000, "NUL"),
+              "This line has 5,000 characters; the first 1,000 are shown.\nControl characters: NUL.");
+}
+
 class ExampleRows : public ::testing::Test {
 protected:
     MyFrame* Open(const std::vector<std::string>& contents, const wxString& command)
@@ -172,7 +199,7 @@ TEST_F(ExampleRows, ChangesOfALongFileAreCountedInIdleTime)
     for (int i = 0; i < 400000; ++i)
         lines += i % 4 == 0 ? "change me\n" : "SAME\n";
     MyFrame* frame = Open({lines}, "[U][T]");
-    EXPECT_TRUE(guitest::YieldUntil([&] { return Status(frame) == "Changed: 100000 of 400000 lines"; }, 30000))
+    EXPECT_TRUE(guitest::YieldUntil([&] { return Status(frame) == "Changed: 100,000 of 400,000 lines"; }, 30000))
         << Status(frame);
 }
 
@@ -183,8 +210,8 @@ TEST_F(ExampleRows, ALongLineIsCutAndItsLengthIsInTheTooltip)
     const wxString shown = list->GetItemText(0, Old);
     EXPECT_EQ(shown.length(), kRowCharacters + 1);
     EXPECT_EQ(shown.Last(), wxUniChar(0x2026));
-    EXPECT_EQ(list->CellToolTip(0, Old), "This line has 200000 characters; the first 1000 are shown.");
-    EXPECT_EQ(list->CellToolTip(0, New), "This line has 200001 characters; the first 1000 are shown.");
+    EXPECT_EQ(list->CellToolTip(0, Old), "This line has 200,000 characters; the first 1,000 are shown.");
+    EXPECT_EQ(list->CellToolTip(0, New), "This line has 200,001 characters; the first 1,000 are shown.");
     EXPECT_EQ(list->CellToolTip(1, Old), "");
     EXPECT_EQ(list->CellToolTip(2, New), "Control characters: NUL, ESC.");
     EXPECT_EQ(list->CellToolTip(0, Line), "");
@@ -203,7 +230,7 @@ TEST_F(ExampleRows, ALongLineIsCutAndItsLengthIsInTheTooltip)
     // The cell's place is given in the list; the rows window lies below the headings.
     motion.SetPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2 - rows->GetPosition().y));
     rows->GetEventHandler()->ProcessEvent(motion);
-    EXPECT_EQ(rows->GetToolTipText(), "This line has 200000 characters; the first 1000 are shown.");
+    EXPECT_EQ(rows->GetToolTipText(), "This line has 200,000 characters; the first 1,000 are shown.");
 }
 
 TEST_F(ExampleRows, TitleAndTabsNameTheWholePath)
