@@ -193,8 +193,13 @@ wxString ExampleList::CellToolTip(long item, long column) const
     if (item < 0 || showsNoLines || (column != OldColumn && column != NewColumn))
         return wxString();
     const std::size_t row = static_cast<std::size_t>(item);
-    const RowText text = column == OldColumn ? preview.OldRow(row) : preview.NewRow(row);
-    return CellToolTipText(text.cut, text.length, kRowCharacters, text.controls);
+    try {
+        const RowText text = column == OldColumn ? preview.OldRow(row) : preview.NewRow(row);
+        return CellToolTipText(text.cut, text.length, kRowCharacters, text.controls);
+    } catch (const std::bad_alloc&) {
+        ReportMemoryErrorLater();
+        return wxString();
+    }
 }
 
 wxString ExampleList::OnGetItemText(long item, long column) const

@@ -35,6 +35,8 @@ TEST(RowText, ShowsEveryCharacterAndTabsToTheirStops)
         wxString controls;
     } rows[] = {
         {Bytes("abc\0def", 7), L"abc\u2400def", "NUL"},
+        {Bytes("caf\xc3\xa9\0\xc3\xa9", 8), L"caf\u00e9\u2400\u00e9", "NUL"},
+        {Bytes("caf\xe9\0", 5), L"caf\u00e9\u2400", "NUL"},
         {"\x01\x1b[1m\x7f\x1b", L"\u2401\u241b[1m\u2421\u241b", "SOH, ESC, DEL"},
         {"\r\x1f", L"\u240d\u241f", "CR, US"},
         {"\tx", "        x", ""},
