@@ -2,6 +2,7 @@
 #include <wx/msgdlg.h>
 
 #include "frame/my_frame.h"
+#include "settings/manual_check.h"
 #include "frame/resource_files.h"
 #include "language/command.h"
 #include "program_version.h"
@@ -26,14 +27,8 @@ void MyFrame::ShowManual()
 {
     if (!helpController)
         return;
-    if (helpController->GetHelpData()->GetBookRecArray().empty()) {
-        wxMessageBox(wxString("The manual could not be found. It is the file ") + program::HelpBook +
-                         ", looked for in the working directory, beside the program and in "
-                         "the installation's share/linewright folder.",
-                     program::Name, wxOK | wxICON_EXCLAMATION, this);
-        return;
-    }
-    helpController->DisplayContents();
+    if (ManualAvailable(*helpController, this))
+        helpController->DisplayContents();
 }
 
 void MyFrame::OnHelp(wxCommandEvent&)

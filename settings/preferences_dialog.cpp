@@ -11,6 +11,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "program_version.h"
+#include "settings/manual_check.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ void PreferencesDialog::OnResetPreferences(wxCommandEvent&)
 
 void PreferencesDialog::OnHelp(wxHelpEvent&)
 {
-    if (m_help)
+    if (m_help && ManualAvailable(*m_help, this))
         m_help->DisplaySection(wxString(helpSection));
 }
 

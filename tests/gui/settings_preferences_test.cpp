@@ -9,6 +9,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -413,16 +414,25 @@ TEST_F(PreferencesCommand, MissingResourceShowsNothing)
     guitest::ClearLog();
 }
 
-// Records the pages asked for instead of opening the help window.
+// Records the pages asked for instead of opening the help window; it holds
+// a small book unless told to go without.
 class RecordingHelp : public wxHtmlHelpController {
 public:
-    RecordingHelp() : wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr) {}
+    explicit RecordingHelp(bool withBook = true) : wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr)
+    {
+        if (!withBook)
+            return;
+        const wxString book = folder.PathOf("lnw.htb");
+        guitest::WriteHelpBook(book, "Test manual");
+        AddBook(wxFileName(book));
+    }
     using wxHtmlHelpController::DisplaySection;
     bool DisplaySection(const wxString& section) override
     {
         sections.push_back(section.utf8_string());
         return true;
     }
+    guitest::TempDir folder;
     std::vector<std::string> sections;
 };
 
@@ -459,6 +469,23 @@ TEST(PreferencesHelp, HelpButtonF1AndHelpRequestShowThePreferencesPage)
         });
         EXPECT_EQ(result, wxID_CANCEL);
     }
+}
+
+TEST(PreferencesHelp, WithoutTheManualHelpSaysSo)
+{
+    RecordingHelp help(false);
+    PreferencesDialog dialog(nullptr, PreferenceValues(), PreferenceValues(), &help);
+    ASSERT_TRUE(dialog.IsLoaded());
+    guitest::MessageBoxRecord box;
+    const int result = guitest::ShowModalWhile(dialog, [&] {
+        wxTEST_DIALOG(guitest::PressButton(dialog, wxID_HELP),
+                      guitest::ExpectMessageBox(wxID_OK, &box).Describe("no manual"));
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_TRUE(box.message.StartsWith("The manual could not be found.")) << box.message;
+    EXPECT_EQ(box.parent, &dialog);
+    EXPECT_TRUE(help.sections.empty());
 }
 
 TEST(PreferencesHelp, OtherKeysStillReachTheControls)
