@@ -41,11 +41,11 @@ int RunInPlace(Command& command, const Options& options, StderrReporter& reporte
     if (!options.listFile.empty() && !ReadList(options.listFile, paths, reporter, system))
         return 1;
 
-    RewriteRun run(command, !options.deleteBackups, reporter, system);
+    RewriteRun run(command, !options.deleteBackups, system);
     std::vector<std::string> failed;
     std::size_t repeats = 0;
     for (const std::string& path : paths) {
-        switch (run.Rewrite(path)) {
+        switch (run.Rewrite(path, reporter)) {
         case RewriteRun::Result::Rewritten:
             break;
         case RewriteRun::Result::Failed:

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <set>
+
 bool IdentityOfPath(FileSystem& system, const std::string& path, FileIdentity& identity)
 {
     struct stat info;
@@ -20,6 +22,25 @@ const std::string* FileIdentities::Find(const FileIdentity& identity) const
 void FileIdentities::Add(const FileIdentity& identity, const std::string& path)
 {
     firstPaths.emplace(identity, path);
+}
+
+std::vector<std::string> EarlierNamesOf(const std::vector<std::string>& paths, FileSystem& system)
+{
+    FileIdentities met;
+    std::set<std::string> unknown;
+    std::vector<std::string> earlier;
+    earlier.reserve(paths.size());
+    for (const std::string& path : paths) {
+        FileIdentity identity;
+        if (IdentityOfPath(system, path, identity)) {
+            const std::string* first = met.Find(identity);
+            earlier.push_back(first ? *first : std::string());
+            met.Add(identity, path);
+        } else {
+            earlier.push_back(unknown.insert(path).second ? std::string() : path);
+        }
+    }
+    return earlier;
 }
 
 std::string RepeatedFileText(const std::string& path, const std::string& firstPath)

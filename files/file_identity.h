@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/file_system.h"
 
@@ -42,6 +43,13 @@ public:
 private:
     std::map<FileIdentity, std::string> firstPaths;
 };
+
+// For each of `paths`, in order: the earlier path that names the same file
+// (device and inode, links followed), or an empty string when it is the
+// first to name it. A path that names nothing is the same only as the very
+// same bytes.
+std::vector<std::string> EarlierNamesOf(const std::vector<std::string>& paths,
+                                        FileSystem& system = RealFileSystem());
 
 // The warning for a path naming a file that an earlier path named already.
 std::string RepeatedFileText(const std::string& path, const std::string& firstPath);

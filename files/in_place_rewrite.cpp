@@ -258,14 +258,14 @@ bool TransformFile(const std::string& path, Command& command, bool keepBackup, P
     return FileRewrite(path, command, reporter, system).Run(keepBackup, keptBackups);
 }
 
-RewriteRun::RewriteRun(Command& command, bool keepBackups, ProblemReporter& reporter, FileSystem& system)
-    : command(command), keepBackups(keepBackups), reporter(reporter), system(system)
+RewriteRun::RewriteRun(Command& command, bool keepBackups, FileSystem& system)
+    : command(command), keepBackups(keepBackups), system(system)
 {
 }
 
 // Both the file as it was and the file that replaced it are noted, so that
 // a later name of either is known as a repeat.
-RewriteRun::Result RewriteRun::Rewrite(const std::string& path)
+RewriteRun::Result RewriteRun::Rewrite(const std::string& path, ProblemReporter& reporter)
 {
     FileIdentity identity;
     if (IdentityOfPath(system, path, identity)) {
@@ -296,10 +296,10 @@ std::vector<std::string> TransformFiles(const std::vector<std::string>& paths, C
                                         bool keepBackups, ProblemReporter& reporter,
                                         std::vector<std::string>& keptBackups, FileSystem& system)
 {
-    RewriteRun run(command, keepBackups, reporter, system);
+    RewriteRun run(command, keepBackups, system);
     std::vector<std::string> failed;
     for (const std::string& path : paths) {
-        if (run.Rewrite(path) == RewriteRun::Result::Failed)
+        if (run.Rewrite(path, reporter) == RewriteRun::Result::Failed)
             failed.push_back(path);
     }
     keptBackups.insert(keptBackups.end(), run.KeptBackups().begin(), run.KeptBackups().end());

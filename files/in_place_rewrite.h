@@ -41,19 +41,17 @@ class RewriteRun {
 public:
     enum class Result { Rewritten, Failed, Repeated };
 
-    RewriteRun(Command& command, bool keepBackups, ProblemReporter& reporter,
-               FileSystem& system = RealFileSystem());
+    RewriteRun(Command& command, bool keepBackups, FileSystem& system = RealFileSystem());
 
     // TransformFile, unless the file was met before in this run: then a
     // warning names both paths and the file is left alone.
-    Result Rewrite(const std::string& path);
+    Result Rewrite(const std::string& path, ProblemReporter& reporter);
 
     const std::vector<std::string>& KeptBackups() const { return keptBackups; }
 
 private:
     Command& command;
     bool keepBackups;
-    ProblemReporter& reporter;
     FileSystem& system;
     FileIdentities met;
     std::vector<std::string> keptBackups;

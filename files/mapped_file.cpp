@@ -23,7 +23,7 @@ std::uint64_t PageSize()
 bool MappedFile::Open(const std::string& path)
 {
     Close();
-    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);  // a FIFO must not block
     if (fd < 0)
         return false;
     struct stat info;

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 
+#include "files/file_identity.h"
 #include "files/in_place_rewrite.h"
 #include "language/command.h"
 
 namespace {
 
-enum Result { kRewritten, kFailed };
+enum Result { kRewritten, kFailed, kRepeated };
 
 }  // namespace
 
 ParallelRewrite::ParallelRewrite(const std::vector<std::string>& paths, const Settings& settings)
-    : paths(paths), keepBackups(settings.keepBackups), outcomes(paths.size()), progress(paths)
+    : paths(paths), earlierNames(EarlierNamesOf(paths)), keepBackups(settings.keepBackups),
+      outcomes(paths.size()), progress(paths)
 {
     const unsigned workers = std::max(1u, settings.workers);
     for (unsigned worker = 0; worker < workers; ++worker) {
@@ -29,6 +31,11 @@ ParallelRewrite::~ParallelRewrite() = default;
 
 int ParallelRewrite::RewriteOne(std::size_t index, unsigned worker, ProblemReporter& reporter)
 {
+    if (!earlierNames[index].empty()) {
+        reporter.Warning(RepeatedFileText(paths[index], earlierNames[index]));
+        progress.Finished(index);
+        return kRepeated;
+    }
     Outcome& outcome = outcomes[index];
     const bool done = TransformFile(paths[index], *commands[worker], keepBackups, reporter, outcome.keptBackups);
     if (done && keepBackups)
@@ -45,6 +52,8 @@ void ParallelRewrite::HandOn(ProblemReporter& reporter, std::chrono::millisecond
 void ParallelRewrite::Take(std::size_t index, int result)
 {
     Outcome& outcome = outcomes[index];
+    if (result == kRepeated)
+        return;
     if (result != kRewritten) {
         failed.push_back(paths[index]);
         return;

@@ -17,6 +17,8 @@ class Command;
 // each by a worker with a command of its own and as one unit with its own
 // counters. Reports, the failed list and the kept backups come out in the
 // selection's order, exactly as a run of one file after the other gives them.
+// A file named twice (by identity) is rewritten once; its later names get a
+// warning and count neither as rewritten nor as failed.
 class ParallelRewrite {
 public:
     struct Settings {
@@ -58,6 +60,8 @@ private:
     void Take(std::size_t index, int result);
 
     const std::vector<std::string> paths;
+    // Per file, the earlier path naming the same file, which alone is rewritten.
+    const std::vector<std::string> earlierNames;
     const bool keepBackups;
     std::vector<std::unique_ptr<Command>> commands;  // one per worker
     std::vector<Outcome> outcomes;                   // one per file, filled by its worker

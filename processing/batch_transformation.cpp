@@ -58,17 +58,28 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     if (config->AskBeforeRewriting &&
         !ConfirmRewrite(this, files->Count(), config->KeepBackupFiles, config->AskBeforeRewriting))
         return;
+    // One run never rewrites a file twice, even should two names of the
+    // selection have come to name one file since they were chosen.
     RunReport report;
+    RewriteRun run(*command, config->KeepBackupFiles);
     for (const wxString& path : wxArrayString(files->Paths())) {
         ProblemCollector problems;
-        if (TransformFile(path, problems)) {
+        switch (run.Rewrite(PathBytes(path), problems)) {
+        case RewriteRun::Result::Rewritten:
             report.AddRewritten();
             if (!problems.Empty())
                 report.AddNote(path, problems.Text());
-        } else {
+            break;
+        case RewriteRun::Result::Failed:
             report.AddFailure(path, problems.Text());
+            break;
+        case RewriteRun::Result::Repeated:
+            report.AddNote(path, problems.Text());
+            break;
         }
     }
+    for (const std::string& backup : run.KeptBackups())
+        backupFiles.Add(PathFromBytes(backup));
     ReloadExample();
     wxLog::FlushActive();
     if (report.Entries().empty()) {

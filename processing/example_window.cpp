@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include <wx/bookctrl.h>
 #include <wx/log.h>

@@ -3,6 +3,13 @@
 #include <wx/filename.h>
 #include <wx/notebook.h>
 
+#include <wx/log.h>
+
+#include <string>
+#include <vector>
+
+#include "files/file_identity.h"
+#include "processing/byte_text.h"
 #include "processing/example_list.h"
 #include "processing/file_names_shown.h"
 
@@ -16,6 +23,39 @@ void FileSelection::ShowIn(wxNotebook& pages)
 {
     notebook = &pages;
     notebook->Bind(wxEVT_MOTION, &FileSelection::OnMouseMotion, this);
+}
+
+namespace {
+
+// The paths of `candidates` that name no file named in `held` or by an earlier candidate.
+wxArrayString WithoutRepeats(const wxArrayString& held, const wxArrayString& candidates)
+{
+    std::vector<std::string> names;
+    for (const wxArrayString* list : {&held, &candidates}) {
+        for (const wxString& path : *list)
+            names.push_back(PathBytes(path));
+    }
+    const std::vector<std::string> earlier = EarlierNamesOf(names);
+    wxArrayString accepted;
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        if (earlier[held.size() + index].empty())
+            accepted.Add(candidates[index]);
+        else
+            wxLogWarning("%s", "The file \"" + candidates[index] + "\"\nis already in the selection");
+    }
+    return accepted;
+}
+
+}  // namespace
+
+wxArrayString FileSelection::NewFiles(const wxArrayString& candidates) const
+{
+    return WithoutRepeats(paths, candidates);
+}
+
+void FileSelection::Replace(const wxArrayString& replacement)
+{
+    paths = WithoutRepeats(wxArrayString(), replacement);
 }
 
 ExampleList& FileSelection::AddPage(std::size_t position)

@@ -13,7 +13,7 @@ class wxNotebook;
 // itself; this class keeps the paths and the notebook's pages in step.
 class FileSelection {
 public:
-    explicit FileSelection(const wxArrayString& paths) : paths(paths) {}
+    explicit FileSelection(const wxArrayString& paths) { Replace(paths); }
     ~FileSelection();
     FileSelection(const FileSelection&) = delete;
     FileSelection& operator=(const FileSelection&) = delete;
@@ -27,11 +27,18 @@ public:
     const wxString& Path(std::size_t position) const { return paths[position]; }
     std::size_t Count() const { return paths.size(); }
     bool IsEmpty() const { return paths.IsEmpty(); }
-    // Whole paths compared as text, ignoring the case of each character.
-    bool Holds(const wxString& path) const { return paths.Index(path, false) != wxNOT_FOUND; }
+    // The selection never holds one file twice, whatever its names (path,
+    // "./path", link, hard link; compared by device and inode, a name of no
+    // file by its exact bytes). Of `candidates` these are the ones naming a
+    // file that the selection does not hold and no earlier candidate names;
+    // each other one gets the warning "The file "<path>"\nis already in the
+    // selection".
+    wxArrayString NewFiles(const wxArrayString& candidates) const;
 
-    // The paths change; the pages follow through AddPage and the removals.
-    void Replace(const wxArrayString& replacement) { paths = replacement; }
+    // The paths change, the repeats left out as NewFiles says; the pages
+    // follow through AddPage and the removals.
+    void Replace(const wxArrayString& replacement);
+    // `path` must be one of NewFiles.
     void Append(const wxString& path) { paths.Add(path); }
 
     // Appends the page of path `position` (named after the file), not selected.

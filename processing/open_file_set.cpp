@@ -170,13 +170,7 @@ void MyFrame::OpenFileWithFileList(const wxString& listPath)
 
 void MyFrame::AddFiles(const wxArrayString& paths)
 {
-    wxArrayString accepted;
-    for (const wxString& path : paths) {
-        if (files->Holds(path))
-            wxLogWarning("%s", "The file \"" + path + "\"\nis already in the selection");
-        else
-            accepted.Add(path);
-    }
+    const wxArrayString accepted = files->NewFiles(paths);
     wxLog::FlushActive();
     const size_t before = files->Count();
     for (const wxString& path : accepted)

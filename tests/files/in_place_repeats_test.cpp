@@ -36,10 +36,10 @@ TEST(InPlaceRepeats, EveryOtherNameOfARewrittenFileIsSkippedWithAWarning)
             Command command;
             ASSERT_TRUE(command.Parse("[C]: [T]"));
             RecordingReporter reporter;
-            RewriteRun run(command, keepBackups, reporter);
-            EXPECT_EQ(run.Rewrite("a.txt"), RewriteRun::Result::Rewritten);
-            EXPECT_EQ(run.Rewrite(other), RewriteRun::Result::Repeated);
-            EXPECT_EQ(run.Rewrite("b.txt"), RewriteRun::Result::Rewritten);
+            RewriteRun run(command, keepBackups);
+            EXPECT_EQ(run.Rewrite("a.txt", reporter), RewriteRun::Result::Rewritten);
+            EXPECT_EQ(run.Rewrite(other, reporter), RewriteRun::Result::Repeated);
+            EXPECT_EQ(run.Rewrite("b.txt", reporter), RewriteRun::Result::Rewritten);
 
             EXPECT_EQ(ReadBytes("a.txt"), "1: a=1\n");
             EXPECT_EQ(ReadBytes("b.txt"), "1: b\n");
@@ -63,6 +63,20 @@ TEST(InPlaceRepeats, ALinkFirstMakesItsTargetTheRepeat)
     EXPECT_TRUE(TransformFiles({folder / "l", folder / "t"}, command, false, reporter, kept).empty());
     EXPECT_EQ(ReadBytes(folder / "t"), "<x>\n");
     EXPECT_EQ(reporter.texts, std::vector<std::string>{RepeatedFileText(folder / "t", folder / "l")});
+}
+
+// Names are compared by the file they reach, exactly and case by case.
+TEST(EarlierNamesOf, FindsTheFirstNameOfEachFile)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "a.txt", "a");
+    WriteBytes(folder / "A.TXT", "A");
+    ASSERT_EQ(symlink("a.txt", (folder / "l").c_str()), 0);
+    const std::vector<std::string> paths = {folder / "a.txt", folder / "A.TXT", folder / "./a.txt", folder / "l",
+                                            folder / "none", folder / "none", folder / "A.TXT"};
+    const std::vector<std::string> expected = {"", "", folder / "a.txt", folder / "a.txt", "", folder / "none",
+                                               folder / "A.TXT"};
+    EXPECT_EQ(EarlierNamesOf(paths), expected);
 }
 
 }  // namespace

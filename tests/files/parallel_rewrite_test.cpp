@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_identity.h"
 #include "files/in_place_rewrite.h"
 #include "files/parallel_rewrite.h"
 #include "files/recording_reporter.h"
@@ -109,6 +110,27 @@ TEST(ParallelRewrite, StoppedMidRunEveryFileIsWholeOldOrWholeNew)
 TEST(ParallelRewrite, StoppedSummary)
 {
     EXPECT_EQ(StoppedSummary(5, 1, 14), "Processing was stopped.\n5 rewritten, 1 failed, 14 left untouched.");
+}
+
+// Two workers could otherwise each take one name of the same file.
+TEST(ParallelRewrite, AFileNamedTwiceIsRewrittenOnce)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "a", "x\n");
+    WriteBytes(folder / "b", "y\n");
+    const std::vector<std::string> paths = {folder / "a", folder / "./a", folder / "b", folder / "a"};
+    ParallelRewrite::Settings settings;
+    settings.commandText = kCommand;
+    settings.workers = 3;
+    ParallelRewrite run(paths, settings);
+    RecordingReporter reporter;
+    HandOnAll(run, reporter);
+    EXPECT_EQ(ReadBytes(folder / "a"), "1 x\n");
+    EXPECT_EQ(ReadBytes(folder / "b"), "1 y\n");
+    EXPECT_EQ(run.Rewritten(), 2u);
+    EXPECT_TRUE(run.Failed().empty());
+    EXPECT_EQ(reporter.texts, (std::vector<std::string>{RepeatedFileText(paths[1], paths[0]),
+                                                        RepeatedFileText(paths[3], paths[0])}));
 }
 
 }  // namespace

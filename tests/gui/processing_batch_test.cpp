@@ -1,3 +1,4 @@
+#include <unistd.h>
 // Start processing: every file rewritten in place behind a ".bak" backup.
 
 #include <gtest/gtest.h>
@@ -169,6 +170,31 @@ TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndOnesAlreadyGoneAreNoError)
     EXPECT_EQ(Read(a), "a!!\n");
     for (const wxString& entry : journal.Entries())
         EXPECT_EQ(entry, "flush");
+}
+
+// Names chosen as two files may come to name one file before the run (here
+// b.txt is made a hard link of a.txt): the run still rewrites it once.
+TEST_F(ProcessingTest, OneRunRewritesAFileOnceWhateverItsNames)
+{
+    MyFrame* frame = Open(guitest::StringArray({dir.Write("first.txt", "f\n")}), "[C]: [T]");
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "backups kept" : "backups deleted");
+        harness.Config().KeepBackupFiles = keep;
+        guitest::TempDir local;
+        const wxString a = local.Write("a.txt", "a=1\n");
+        const wxString b = local.Write("b.txt", "b\n");
+        frame->OpenFiles(guitest::StringArray({a, b}));
+        ASSERT_EQ(wxRemoveFile(b), true);
+        ASSERT_EQ(link(a.fn_str(), b.fn_str()), 0);
+        Journal journal;
+        ProcessWithProblems(frame, journal);
+        EXPECT_EQ(Read(a), "1: a=1\n");
+        ASSERT_FALSE(journal.Entries().empty());
+        const wxString details = "details: " + b + " (rewritten)\n    The file \"" + b + "\" is the same file as \"" + a +
+                                 "\"; it is rewritten only once.\n";
+        EXPECT_EQ(journal.Entries().back().utf8_string(), details.utf8_string());
+        EXPECT_EQ(Exists(a + ".bak"), keep);
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 // The example window: what is loaded, and what each row shows.
 
 #include <gtest/gtest.h>
@@ -312,6 +313,24 @@ TEST_F(ExampleTest, LosingTheLastFileAsksOnceAndShowsTheChoice)
     EXPECT_EQ(frame->Files(), chosen);
     EXPECT_EQ(frame->FileNotebook()->GetSelection(), 1);
     EXPECT_EQ(Column(frame->CurrentList(), Old), std::vector<wxString>{"y"});
+}
+
+// A FIFO or a device never reaches the preview: it is refused at once, with
+// no wait for a writer and no endless read, and leaves the selection.
+TEST_F(ExampleTest, AFifoOrDeviceIsRefusedAtOnce)
+{
+    const wxString fifo = dir.PathOf("fifo");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    const wxString readable = dir.Write("r.txt", "r\n");
+    Journal journal;
+    MyFrame* frame = nullptr;
+    wxTEST_DIALOG(frame = harness.Open(guitest::StringArray({fifo, "/dev/zero", readable})), JournalBox(journal, nullptr),
+                  JournalBox(journal, nullptr));
+    auto box = [](const wxString& path) {
+        return "box: Can't open file: Can't open file " + path + ".\nThe file will be removed from your selection [i]";
+    };
+    EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", box(fifo), "flush", box("/dev/zero")}));
+    EXPECT_EQ(frame->Files(), guitest::StringArray({readable}));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 // Reading a file with file list into the selection.
 
 #include <gtest/gtest.h>
@@ -90,6 +91,21 @@ TEST_F(FileListTest, UnreadableListIsReportedByItsPath)
     wxArrayString paths;
     EXPECT_FALSE(frame->ReadFileList(listPath, paths, false));
     EXPECT_EQ(journal.Entries(), std::vector<wxString>{"warning: Can't open file " + listPath + ": No such file or directory"});
+}
+
+// A FIFO or a device as the list is refused without waiting or reading.
+TEST_F(FileListTest, AFifoOrDeviceAsTheListIsRefusedAtOnce)
+{
+    MyFrame* frame = harness.Open(guitest::StringArray({guitest::TempFile("open.txt", "o\n")}));
+    guitest::TempDir dir;
+    const wxString fifo = dir.PathOf("fifo");
+    ASSERT_EQ(mkfifo(fifo.fn_str(), 0600), 0);
+    for (const wxString& list : {fifo, wxString("/dev/zero")}) {
+        Journal journal;
+        wxArrayString paths;
+        EXPECT_FALSE(frame->ReadFileList(list, paths, false));
+        EXPECT_EQ(journal.Entries(), std::vector<wxString>{"warning: Can't open file " + list + ": Not a regular file"});
+    }
 }
 
 TEST_F(FileListTest, FromTheMenuAnUnusableListChangesNothing)

@@ -1,5 +1,7 @@
 // Adding files to the selection and closing them.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/notebook.h>
@@ -29,25 +31,60 @@ protected:
     guitest::FrameHarness harness;
 };
 
-TEST_F(SelectionTest, AddRefusesPathsDifferingOnlyInCaseAndWarnsFirst)
+// A file is known by what it is, not by how it is spelt: every other name of
+// a selected file is refused, also one chosen twice in the same dialog, while
+// A.TXT beside a.txt is another file here.
+TEST_F(SelectionTest, AddRefusesEveryOtherNameOfASelectedFileAndWarnsFirst)
 {
     const wxArrayString open = MakeFiles({"a.txt", "b.txt"});
     MyFrame* frame = harness.Open(open);
     frame->FileNotebook()->SetSelection(1);
     guitest::ProcessPending();
-    const wxString upper = dir.Path() + "/A.TXT";
+    const wxString upper = dir.Write("A.TXT", "A\n");
     const wxString fresh = dir.Write("d.txt", "d\n");
+    const wxString link = dir.PathOf("link");
+    const wxString hard = dir.PathOf("hard");
+    ASSERT_EQ(symlink("b.txt", link.fn_str()), 0);
+    ASSERT_EQ(::link(open[0].fn_str(), hard.fn_str()), 0);
+    const wxString dotted = dir.Path() + "/./a.txt";
     Journal journal;
-    frame->AddFiles(guitest::StringArray({upper, fresh, open[1]}));
+    frame->AddFiles(guitest::StringArray({upper, dotted, fresh, link, open[1], hard, fresh}));
 
-    EXPECT_EQ(journal.Entries(),
-              (std::vector<wxString>{"warning: The file \"" + upper + "\"\nis already in the selection",
-                                     "warning: The file \"" + open[1] + "\"\nis already in the selection",
-                                     "flush"}));
-    EXPECT_EQ(frame->Files(), guitest::StringArray({open[0], open[1], fresh}));
-    ASSERT_EQ(frame->FileNotebook()->GetPageCount(), 3u);
-    EXPECT_EQ(frame->FileNotebook()->GetPageText(2), "d.txt");
+    std::vector<wxString> told;
+    for (const wxString& path : {dotted, link, open[1], hard, fresh})
+        told.push_back("warning: The file \"" + path + "\"\nis already in the selection");
+    told.push_back("flush");
+    EXPECT_EQ(journal.Entries(), told);
+    EXPECT_EQ(frame->Files(), guitest::StringArray({open[0], open[1], upper, fresh}));
+    ASSERT_EQ(frame->FileNotebook()->GetPageCount(), 4u);
+    EXPECT_EQ(frame->FileNotebook()->GetPageText(3), "d.txt");
     EXPECT_EQ(frame->FileNotebook()->GetSelection(), 1) << "adding keeps the current page";
+}
+
+// Open and a list alike keep the first name of each file.
+TEST_F(SelectionTest, OpenAndAListKeepOneNameOfEachFile)
+{
+    const wxArrayString open = MakeFiles({"a.txt", "b.txt"});
+    const wxString dotted = dir.Path() + "/./a.txt";
+    MyFrame* frame = harness.Open(MakeFiles({"c.txt"}));
+    {
+        Journal journal;
+        frame->OpenFiles(guitest::StringArray({open[0], dotted, open[1]}));
+        EXPECT_EQ(frame->Files(), guitest::StringArray({open[0], open[1]}));
+        EXPECT_EQ(frame->FileNotebook()->GetPageCount(), 2u);
+        ASSERT_GE(journal.Entries().size(), 1u);
+        EXPECT_EQ(journal.Entries()[0], "warning: The file \"" + dotted + "\"\nis already in the selection");
+    }
+    {
+        const wxString list = dir.Write("list", "a.txt\n./a.txt\nb.txt\na.txt\n");
+        Journal journal;
+        frame->OpenFileWithFileList(list);
+        EXPECT_EQ(frame->Files(), guitest::StringArray({open[0], open[1]}));
+        EXPECT_EQ(frame->FileNotebook()->GetPageCount(), 2u);
+        ASSERT_GE(journal.Entries().size(), 2u);
+        for (int i : {0, 1})
+            EXPECT_EQ(journal.Entries()[i], "warning: The file \"" + open[0] + "\"\nis already in the selection");
+    }
 }
 
 TEST_F(SelectionTest, AddOfOnlySelectedFilesChangesNoPage)
