@@ -15,6 +15,7 @@
 #include "files/path_text.h"
 #include "files/regular_file.h"
 #include "language/command.h"
+#include "files/utf8_content.h"
 
 const char* const kFailedFilesHeading = "These files couldn't be processed:";
 
@@ -56,13 +57,17 @@ bool MoveAside(FileSystem& system, int directory, const std::string& name, const
 class FileRewrite {
 public:
     FileRewrite(const std::string& path, Command& command, ProblemReporter& reporter, FileSystem& system)
-        : path(path), file(path), command(command), reporter(reporter), system(system)
+        : path(path), file(path), command(&command), reporter(reporter), system(system)
+    {
+    }
+    FileRewrite(const std::string& path, CommandChoice& choice, ProblemReporter& reporter, FileSystem& system)
+        : path(path), file(path), choice(&choice), reporter(reporter), system(system)
     {
     }
 
     bool Run(bool keepBackup, std::vector<std::string>& keptBackups)
     {
-        if (!Locate() || !OpenSource() || !CheckWritable() ||
+        if (!Locate() || !OpenSource() || !CheckWritable() || !ChooseCommand() ||
             !MoveAside(system, directory.Get(), name, backupName, path, file, backupPath, reporter))
             return false;
         if (!IsFileAt(system, directory.Get(), backupName, original)) {
@@ -147,6 +152,21 @@ private:
         return true;
     }
 
+    // With a choice, the command goes by whether what was opened is UTF-8.
+    bool ChooseCommand()
+    {
+        if (!choice)
+            return true;
+        bool utf8 = true;
+        if (!ReadsAsUtf8(system, source.Get(), utf8))
+            return Unreachable(errno, SystemReason(errno));
+        std::string refusal;
+        command = choice->For(utf8, refusal);
+        if (!command)
+            reporter.Warning(refusal);
+        return command != nullptr;
+    }
+
     bool CreateNew()
     {
         target = FileDescriptor(system.Open(directory.Get(), name.c_str(),
@@ -164,10 +184,10 @@ private:
 
     bool WriteNew(bool keepBackup)
     {
-        command.ResetCounters();
+        command->ResetCounters();
         LineReader reader(source.Get(), system);
         OutputBuffer output(target.Get(), system);
-        const StreamOutcome outcome = TransformLineStream(reader, command, output);
+        const StreamOutcome outcome = TransformLineStream(reader, *command, output);
         if (outcome == StreamOutcome::ReadFailed) {
             reporter.FileError(FileErrorKind::OpenFailed, backupPath, SystemReason(errno));
             return false;
@@ -207,7 +227,8 @@ private:
     std::string name;
     std::string backupName;
     std::string backupPath;
-    Command& command;
+    Command* command = nullptr;
+    CommandChoice* choice = nullptr;
     ProblemReporter& reporter;
     FileSystem& system;
     FileDescriptor directory;
@@ -256,6 +277,12 @@ bool TransformFile(const std::string& path, Command& command, bool keepBackup, P
                    std::vector<std::string>& keptBackups, FileSystem& system)
 {
     return FileRewrite(path, command, reporter, system).Run(keepBackup, keptBackups);
+}
+
+bool TransformFile(const std::string& path, CommandChoice& choice, bool keepBackup, ProblemReporter& reporter,
+                   std::vector<std::string>& keptBackups, FileSystem& system)
+{
+    return FileRewrite(path, choice, reporter, system).Run(keepBackup, keptBackups);
 }
 
 RewriteRun::RewriteRun(Command& command, bool keepBackups, FileSystem& system)

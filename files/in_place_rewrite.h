@@ -35,6 +35,20 @@ bool BackUpFile(const std::string& path, const std::string& backupPath, ProblemR
 bool TransformFile(const std::string& path, Command& command, bool keepBackup, ProblemReporter& reporter,
                    std::vector<std::string>& keptBackups, FileSystem& system = RealFileSystem());
 
+// The command for one file, chosen by what the file holds.
+class CommandChoice {
+public:
+    virtual ~CommandChoice() = default;
+    // The command for a file that is valid UTF-8 or not; null refuses the
+    // file, which is then left untouched, with `refusal` saying why.
+    virtual Command* For(bool fileIsUtf8, std::string& refusal) = 0;
+};
+
+// As above, with the command that `choice` gives once the opened file was
+// read through to see whether it is valid UTF-8.
+bool TransformFile(const std::string& path, CommandChoice& choice, bool keepBackup, ProblemReporter& reporter,
+                   std::vector<std::string>& keptBackups, FileSystem& system = RealFileSystem());
+
 // One Start processing: rewrites files one by one and never the same file
 // twice, however it is named (path, link, hard link).
 class RewriteRun {

@@ -1,5 +1,7 @@
 #include "files/text_lines.h"
 
+#include "language/utf8_text.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -111,6 +113,7 @@ void CollectLineStarts(const std::string& bytes, std::vector<Offset>& starts)
 
 void TextLines::IndexLines()
 {
+    utf8 = IsValidUtf8(bytes);
     narrowStarts = {};
     wideStarts = {};
     wide = bytes.size() > UINT32_MAX;

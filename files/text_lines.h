@@ -28,6 +28,10 @@ public:
     // Keeps only the first `count` lines.
     void Truncate(std::size_t count);
 
+    // Whether all the bytes read or assigned (before any Truncate) are valid
+    // UTF-8; a file that is not is shown and processed as Latin-1.
+    bool IsUtf8() const { return utf8; }
+
     std::size_t Count() const { return wide ? wideStarts.size() : narrowStarts.size(); }
     bool Empty() const { return Count() == 0; }
     std::string_view Line(std::size_t index) const
@@ -60,6 +64,7 @@ private:
     }
 
     std::string bytes;
+    bool utf8 = true;
     // Where each line starts: 32 bits suffice unless the bytes reach 4 GiB.
     bool wide = false;
     std::vector<std::uint32_t> narrowStarts;

@@ -61,8 +61,10 @@ void MyFrame::ReportInternalError()
     Close(true);
 }
 
-void MyFrame::ApplyKeepLines()
+void MyFrame::ApplyCommandPreferences()
 {
-    if (command)
-        command->SetKeepLineIfNoMatch(config->KeepLines);
+    if (!command)
+        return;
+    command->SetKeepLineIfNoMatch(config->KeepLines);
+    command->SetCharacters(config->CharacterMode == 1 ? Characters::Bytes : Characters::Utf8WhereValid);
 }

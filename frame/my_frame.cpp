@@ -68,7 +68,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         CreatePages(0);
         CreateAccelerators();
         command = std::make_unique<Command>();
-        ApplyKeepLines();
+        ApplyCommandPreferences();
         commandLine->SetValue(config->LastCommand);
         ReloadExample();
         SetSize(-1, -1, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);

@@ -67,7 +67,8 @@ public:
     void OnPreferences(wxCommandEvent& event);
     void ReportMemoryError();
     void ReportInternalError();
-    void ApplyKeepLines();
+    // The keep-line and characters preferences, handed to the command.
+    void ApplyCommandPreferences();
 
     // The open-file set. Each file command asks, then acts; the acting half
     // takes the answer as arguments so that it can be driven directly.

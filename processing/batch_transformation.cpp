@@ -9,6 +9,8 @@
 #include "files/in_place_rewrite.h"
 #include "language/command.h"
 #include "processing/byte_text.h"
+#include "processing/example_list.h"
+#include "processing/file_commands.h"
 #include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
 #include "processing/rewrite_confirmation.h"
@@ -32,7 +34,8 @@ bool MyFrame::TransformFile(const wxString& path)
 bool MyFrame::TransformFile(const wxString& path, ProblemReporter& reporter)
 {
     std::vector<std::string> kept;
-    const bool done = ::TransformFile(PathBytes(path), *command, config->KeepBackupFiles, reporter, kept);
+    FileCommands commands(*command, commandLine->GetValue());
+    const bool done = ::TransformFile(PathBytes(path), commands, config->KeepBackupFiles, reporter, kept);
     for (const std::string& backup : kept)
         backupFiles.Add(PathFromBytes(backup));
     return done;
@@ -52,7 +55,12 @@ void MyFrame::DeleteKeptBackups()
 void MyFrame::OnStartProcessing(wxCommandEvent&)
 {
     if (!command->Parse(Utf8Bytes(commandLine->GetValue()))) {
+        const SyntaxError error = command->Error();
+        SetStatusText(SyntaxErrorText(error));
         wxMessageBox("Syntax error. Unable to continue.", program::Name, wxOK | wxICON_INFORMATION, this);
+        // The cursor goes where the command went wrong (positions count characters).
+        commandLine->SetFocus();
+        commandLine->SetInsertionPoint(static_cast<long>(error.position));
         return;
     }
     if (config->AskBeforeRewriting &&

@@ -10,6 +10,11 @@ wxString DisplayText(std::string_view bytes)
     if (!utf8.empty())
         return utf8;
     // Not valid UTF-8 (or it holds a NUL the conversion refuses): one character per byte.
+    return Latin1Text(bytes);
+}
+
+wxString Latin1Text(std::string_view bytes)
+{
     wxString latin1;
     latin1.reserve(bytes.size());
     for (unsigned char byte : bytes)

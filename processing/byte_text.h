@@ -11,6 +11,9 @@
 // byte as the Latin-1 character of that value.
 wxString DisplayText(std::string_view bytes);
 
+// Each byte as the Latin-1 character of that value.
+wxString Latin1Text(std::string_view bytes);
+
 // Typed text (the command line) as the UTF-8 bytes the language works on.
 std::string Utf8Bytes(const wxString& text);
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-void ChangeCount::Start(const TextLines& counted, const std::string& text, bool keepLineIfNoMatch)
+void ChangeCount::Start(const TextLines& counted, const std::string& text, bool keepLineIfNoMatch,
+                        Characters characters)
 {
     command.SetKeepLineIfNoMatch(keepLineIfNoMatch);
+    command.SetCharacters(characters);
     lines = command.Parse(text) ? &counted : nullptr;
     row = 0;
     changed = 0;

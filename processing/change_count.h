@@ -12,7 +12,8 @@
 class ChangeCount {
 public:
     // Starts again from the first row with `text`, which parses.
-    void Start(const TextLines& lines, const std::string& text, bool keepLineIfNoMatch);
+    void Start(const TextLines& lines, const std::string& text, bool keepLineIfNoMatch,
+               Characters characters = Characters::Utf8WhereValid);
     void Stop() { lines = nullptr; }
 
     // Counts on until `budget` has passed or every row is counted; true when

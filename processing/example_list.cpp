@@ -92,23 +92,32 @@ void ExampleList::LetGoOfExample(bool keepShowing)
 
 void ExampleList::ShowLines()
 {
+    syntaxError.clear();
     preview.ShowOldOnly();
     shownCommand.clear();
     commandPending = false;
     ShowRowCount(static_cast<long>(preview.RowCount()));
 }
 
-void ExampleList::ShowTransformation(const std::string& text, bool keepLineIfNoMatch)
+void ExampleList::ShowTransformation(const std::string& text, bool keepLineIfNoMatch, Characters characters)
 {
-    preview.ShowTransformation(text, keepLineIfNoMatch);
+    syntaxError.clear();
+    preview.ShowTransformation(text, keepLineIfNoMatch, characters);
     // A file of usual size is counted at once; a longer one on in idle time.
     preview.Count().Advance(kCountingSlice);
     NoteCommandText(shownCommand = text);
     Refresh();
 }
 
-void ExampleList::ShowSyntaxError(const std::string& text)
+wxString SyntaxErrorText(const SyntaxError& error)
 {
+    return wxString::Format("Syntax error at character %zu: ", error.position + 1) +
+           wxString::FromUTF8(error.reason);
+}
+
+void ExampleList::ShowSyntaxError(const std::string& text, const SyntaxError& error)
+{
+    syntaxError = SyntaxErrorText(error);
     preview.ShowSyntaxError();
     NoteCommandText(shownCommand = text);
     Refresh();
@@ -178,6 +187,8 @@ wxString ExampleList::StatusText() const
     state.rows = preview.RowCount();
     state.counted = preview.Count().Counted();
     state.changed = preview.Count().Changed();
+    if (!syntaxError.empty() && !commandPending && !showsNoLines)
+        return syntaxError;
     return PreviewStatusText(state);
 }
 

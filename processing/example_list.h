@@ -9,6 +9,9 @@
 // One notebook page: a virtual list showing its ExamplePreview, the lines of
 // a file in the old-content column beside what the command makes of them,
 // each row with its line number and a mark when the command changes it.
+// "Syntax error at character N: reason", N counted from 1.
+wxString SyntaxErrorText(const SyntaxError& error);
+
 class ExampleList : public wxListView {
 public:
     enum Column { LineColumn = 0, OldColumn = 1, NewColumn = 2 };
@@ -38,8 +41,8 @@ public:
     void ShowLines();
     // The new-content column, as ExamplePreview words them, for the command
     // `text`.
-    void ShowTransformation(const std::string& text, bool keepLineIfNoMatch);
-    void ShowSyntaxError(const std::string& text);
+    void ShowTransformation(const std::string& text, bool keepLineIfNoMatch, Characters characters);
+    void ShowSyntaxError(const std::string& text, const SyntaxError& error);
     // No line is loaded by choice: one row says so.
     void ShowNoLines();
     bool ShowsNoLines() const { return showsNoLines; }
@@ -82,5 +85,6 @@ private:
     bool showsNoLines = false;
     bool commandPending = false;
     std::string shownCommand;
+    wxString syntaxError;  // where and why the command shown was refused
     mutable wxItemAttr changedAttr;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "processing/byte_text.h"
+#include "processing/file_commands.h"
 #include "processing/row_text.h"
 
 void ExamplePreview::TakeExample(TextLines&& taken)
@@ -27,15 +29,32 @@ void ExamplePreview::ShowOldOnly()
     newContent = NewContent::Nothing;
 }
 
-void ExamplePreview::ShowTransformation(const std::string& text, bool keepLineIfNoMatch)
+void ExamplePreview::ShowTransformation(const std::string& text, bool keepLineIfNoMatch, Characters characters)
 {
     blocks.clear();
     rowCommand.SetKeepLineIfNoMatch(keepLineIfNoMatch);
-    newContent = rowCommand.Parse(text) ? NewContent::Transformed : NewContent::SyntaxError;
+    std::string bytes = text;
+    if (!lines.IsUtf8()) {
+        wxString missing;
+        if (!Latin1Bytes(wxString::FromUTF8(text.data(), text.size()), bytes, missing)) {
+            refusal = Latin1RefusalText(missing);
+            newContent = NewContent::Refused;
+            changeCount.Stop();
+            return;
+        }
+        characters = Characters::Bytes;
+    }
+    rowCommand.SetCharacters(characters);
+    newContent = rowCommand.Parse(bytes) ? NewContent::Transformed : NewContent::SyntaxError;
     if (newContent == NewContent::Transformed)
-        changeCount.Start(lines, text, keepLineIfNoMatch);
+        changeCount.Start(lines, bytes, keepLineIfNoMatch, characters);
     else
         changeCount.Stop();
+}
+
+RowText ExamplePreview::Shown(std::string_view bytes) const
+{
+    return lines.IsUtf8() ? ShownLine(bytes) : ShownLatin1Line(bytes);
 }
 
 void ExamplePreview::ShowSyntaxError()
@@ -47,7 +66,7 @@ void ExamplePreview::ShowSyntaxError()
 
 RowText ExamplePreview::OldRow(std::size_t row) const
 {
-    return row < lines.Count() ? ShownLine(lines.Line(row)) : RowText();
+    return row < lines.Count() ? Shown(lines.Line(row)) : RowText();
 }
 
 RowText ExamplePreview::NewRow(std::size_t row) const
@@ -59,6 +78,8 @@ RowText ExamplePreview::NewRow(std::size_t row) const
         return RowText();
     case NewContent::SyntaxError:
         return row == 0 ? ShownText(wxString("Syntax error")) : RowText();
+    case NewContent::Refused:
+        return row == 0 ? ShownText(refusal) : RowText();
     case NewContent::Transformed:
         break;
     }
@@ -94,7 +115,7 @@ const std::vector<ExamplePreview::NewRowText>& ExamplePreview::TransformedBlock(
     for (std::size_t row = first; row < end; ++row) {
         const std::string_view line = lines.Line(row);
         rowCommand.Transform(line, output);
-        texts.push_back({ShownLine(output), output != line});
+        texts.push_back({Shown(output), output != line});
     }
     return blocks.emplace(block, std::move(texts)).first->second;
 }

@@ -33,7 +33,11 @@ public:
     void ShowOldOnly();
     // ...every row transformed by `text`, which parses, with the counters
     // where they stand before that row of a file...
-    void ShowTransformation(const std::string& text, bool keepLineIfNoMatch);
+    // A file that is not UTF-8 gets the text in Latin-1 with every line as
+    // bytes, or, when the text has a character Latin-1 lacks, the refusal in
+    // the first row.
+    void ShowTransformation(const std::string& text, bool keepLineIfNoMatch,
+                            Characters characters = Characters::Utf8WhereValid);
     // ...or "Syntax error" in the first row and nothing in the others.
     void ShowSyntaxError();
     bool ShowsTransformation() const { return newContent == NewContent::Transformed; }
@@ -49,7 +53,7 @@ public:
     const ChangeCount& Count() const { return changeCount; }
 
 private:
-    enum class NewContent { Nothing, Transformed, SyntaxError };
+    enum class NewContent { Nothing, Transformed, SyntaxError, Refused };
     static constexpr std::size_t kBlockRows = 64;
     static constexpr std::size_t kCachedBlocks = 16;
 
@@ -60,8 +64,12 @@ private:
     const NewRowText& TransformedRow(std::size_t row) const;
     const std::vector<NewRowText>& TransformedBlock(std::size_t block) const;
 
+    // A line as the user sees it: UTF-8, or Latin-1 in a file that is not UTF-8.
+    RowText Shown(std::string_view bytes) const;
+
     TextLines lines;
     bool holdsExample = false;
+    wxString refusal;
     NewContent newContent = NewContent::Nothing;
     // A command of its own, parsed from the text shown, so that whatever else
     // parses or runs the frame's command never changes the rows shown here.

@@ -114,10 +114,10 @@ void MyFrame::RefreshExample()
     FillOldColumn();
     const std::string text = Utf8Bytes(commandLine->GetValue());
     if (!command->Parse(text)) {
-        list->ShowSyntaxError(text);
+        list->ShowSyntaxError(text, command->Error());
         return;
     }
-    list->ShowTransformation(text, command->KeepLineIfNoMatch());
+    list->ShowTransformation(text, command->KeepLineIfNoMatch(), command->GetCharacters());
 }
 
 void MyFrame::FillOldColumn()

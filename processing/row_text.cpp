@@ -104,3 +104,11 @@ RowText ShownLine(std::string_view bytes)
     row.cut = row.length > kRowCharacters;
     return row;
 }
+
+RowText ShownLatin1Line(std::string_view bytes)
+{
+    RowText row = ShownText(Latin1Text(bytes.substr(0, std::min(bytes.size(), kRowCharacters + 1))));
+    row.length = bytes.size();
+    row.cut = row.length > kRowCharacters;
+    return row;
+}

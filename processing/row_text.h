@@ -33,3 +33,5 @@ RowText ShownText(const wxString& text);
 // A line's bytes as DisplayText shows them, made into a row. A line too long
 // to be shown whole has only its beginning converted.
 RowText ShownLine(std::string_view bytes);
+// The same for a line of a file shown in Latin-1: one character per byte.
+RowText ShownLatin1Line(std::string_view bytes);

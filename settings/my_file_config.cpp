@@ -102,6 +102,7 @@ const std::vector<Setting>& Settings()
         Number("/Look/PreferencesDialog/Position/Y", &C::PreferencesDialogPositionY, -1),
         // Added later: appended, so that every older key keeps its place.
         Flag("/Preferences/AskBeforeRewriting", &C::AskBeforeRewriting, true),
+        Number("/Preferences/Characters", &C::CharacterMode, 0),
         Text("/FileDialogs/LastFolder", &C::LastFolder, ""),
     };
     return settings;
@@ -226,8 +227,10 @@ void MyFileConfig::SetPreferencesDialogGeometry(int width, const wxPoint& positi
 
 void MyFileConfig::GetDefaultPreferences(int& whatToLoad, int& linesCount,
                                          bool& refreshAutomatically, bool& keepBackupFiles,
-                                         bool& keepLines, bool& deleteBackupFilesAfterProgramExit)
+                                         bool& keepLines, bool& deleteBackupFilesAfterProgramExit,
+                                         bool& charactersAsBytes)
 {
+    charactersAsBytes = DefaultOf(&MyFileConfig::CharacterMode) == 1;
     whatToLoad = DefaultOf(&MyFileConfig::WhatToLoad);
     linesCount = DefaultOf(&MyFileConfig::LoadLinesCount);
     refreshAutomatically = DefaultOf(&MyFileConfig::RefreshAutomatically);

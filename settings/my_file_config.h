@@ -42,7 +42,7 @@ public:
 
     static void GetDefaultPreferences(int& whatToLoad, int& linesCount, bool& refreshAutomatically,
                                       bool& keepBackupFiles, bool& keepLines,
-                                      bool& deleteBackupFilesAfterProgramExit);
+                                      bool& deleteBackupFilesAfterProgramExit, bool& charactersAsBytes);
 
     static bool DefaultAskBeforeRewriting();
 
@@ -67,6 +67,8 @@ public:
     bool KeepBackupFiles;
     bool DeleteBackupFilesAfterProgramExit;
     bool KeepLines;
+    // How lines are taken: 0 UTF-8 where valid, 1 bytes (language/characters.h).
+    int CharacterMode;
     int PreferencesDialogResolutionWidth;
     int PreferencesDialogPositionX;
     int PreferencesDialogPositionY;

@@ -12,4 +12,5 @@ struct PreferenceValues {
     bool KeepLines{};
     bool DeleteBackupFilesAfterProgramExit{};
     bool AskBeforeRewriting{};
+    bool CharactersAsBytes{};  // every line as bytes, not UTF-8 where valid
 };

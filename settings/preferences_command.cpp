@@ -15,6 +15,7 @@ PreferenceValues StoredPreferences(const MyFileConfig& config)
     values.KeepLines = config.KeepLines;
     values.DeleteBackupFilesAfterProgramExit = config.DeleteBackupFilesAfterProgramExit;
     values.AskBeforeRewriting = config.AskBeforeRewriting;
+    values.CharactersAsBytes = config.CharacterMode == 1;
     return values;
 }
 
@@ -24,7 +25,8 @@ PreferenceValues DefaultPreferences()
     int whatToLoad = 0;
     MyFileConfig::GetDefaultPreferences(whatToLoad, values.LoadLinesCount,
                                         values.RefreshAutomatically, values.KeepBackupFiles,
-                                        values.KeepLines, values.DeleteBackupFilesAfterProgramExit);
+                                        values.KeepLines, values.DeleteBackupFilesAfterProgramExit,
+                                        values.CharactersAsBytes);
     values.WhatToLoad = LinesToLoadOf(whatToLoad);
     values.AskBeforeRewriting = MyFileConfig::DefaultAskBeforeRewriting();
     return values;
@@ -71,7 +73,8 @@ void MyFrame::OnPreferences(wxCommandEvent&)
     config->DeleteBackupFilesAfterProgramExit = values.DeleteBackupFilesAfterProgramExit;
     config->KeepLines = values.KeepLines;
     config->AskBeforeRewriting = values.AskBeforeRewriting;
+    config->CharacterMode = values.CharactersAsBytes ? 1 : 0;
     config->Save();
-    ApplyKeepLines();
+    ApplyCommandPreferences();
     ReloadExample();
 }

@@ -19,6 +19,7 @@ const char* const helpSection = "output/menu_items/preferences.html";
 
 // The show choice lists the LinesToLoad in their order.
 enum RefreshChoice { RefreshWhileTyping = 0, RefreshOnEnter = 1 };
+enum CharactersChoice { Utf8WhereValid = 0, Bytes = 1 };
 
 // A line count is accepted when the whole text is a number (read in the C
 // locale, whatever the user's locale says), lies strictly between 0 and
@@ -83,6 +84,7 @@ void PreferencesDialog::FetchControls()
     m_keep_backup_files = XRCCTRL(*this, "keep_backup_files", wxCheckBox);
     m_delete_backup_files_after_exit = XRCCTRL(*this, "delete_backup_files_after_exit", wxCheckBox);
     m_keep_line_when_not_found = XRCCTRL(*this, "keep_line_when_not_found", wxCheckBox);
+    m_characters_choice = XRCCTRL(*this, "m_characters_choice", wxChoice);
     m_ask_before_rewriting = XRCCTRL(*this, "ask_before_rewriting", wxCheckBox);
 }
 
@@ -93,6 +95,7 @@ void PreferencesDialog::SetValues(const PreferenceValues& values)
     m_keep_backup_files->SetValue(values.KeepBackupFiles);
     m_delete_backup_files_after_exit->SetValue(values.DeleteBackupFilesAfterProgramExit);
     m_keep_line_when_not_found->SetValue(values.KeepLines);
+    m_characters_choice->SetSelection(values.CharactersAsBytes ? Bytes : Utf8WhereValid);
     m_ask_before_rewriting->SetValue(values.AskBeforeRewriting);
 }
 
@@ -106,6 +109,7 @@ void PreferencesDialog::GetValues(PreferenceValues& values) const
     values.KeepBackupFiles = m_keep_backup_files->GetValue();
     values.DeleteBackupFilesAfterProgramExit = m_delete_backup_files_after_exit->GetValue();
     values.KeepLines = m_keep_line_when_not_found->GetValue();
+    values.CharactersAsBytes = m_characters_choice->GetSelection() == Bytes;
     values.AskBeforeRewriting = m_ask_before_rewriting->GetValue();
 }
 

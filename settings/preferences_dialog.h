@@ -55,6 +55,7 @@ private:
     wxCheckBox* m_keep_backup_files = nullptr;
     wxCheckBox* m_delete_backup_files_after_exit = nullptr;
     wxCheckBox* m_keep_line_when_not_found = nullptr;
+    wxChoice* m_characters_choice = nullptr;
     wxCheckBox* m_ask_before_rewriting = nullptr;
 
     wxDECLARE_EVENT_TABLE();

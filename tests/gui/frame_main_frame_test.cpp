@@ -260,7 +260,7 @@ TEST_F(FrameTest, KeepLinesReachesTheCommand)
         ASSERT_TRUE(frame->GetCommand());
         EXPECT_EQ(frame->GetCommand()->KeepLineIfNoMatch(), keep);
         harness.Config().KeepLines = !keep;
-        frame->ApplyKeepLines();
+        frame->ApplyCommandPreferences();
         EXPECT_EQ(frame->GetCommand()->KeepLineIfNoMatch(), !keep);
         EXPECT_TRUE(harness.Close());
     }

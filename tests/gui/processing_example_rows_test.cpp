@@ -179,7 +179,7 @@ TEST_F(ExampleRows, RowsAreNumberedAndChangedOnesMarked)
     Type(frame, "[");
     EXPECT_EQ(Column(list, Line), (std::vector<wxString>{"1  ", "2  ", "3  "}));
     EXPECT_EQ(RowsChanging(list), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(Status(frame), "");
+    EXPECT_EQ(Status(frame), "Syntax error at character 2: a command letter expected");
 }
 
 TEST_F(ExampleRows, NumbersAreAlignedToTheWidestAndStatusCountsSingular)

@@ -43,6 +43,7 @@ const std::vector<std::string> allKeysInWritingOrder = {
     "/Look/PreferencesDialog/Position/X",
     "/Look/PreferencesDialog/Position/Y",
     "/Preferences/AskBeforeRewriting",
+    "/Preferences/Characters",
     "/FileDialogs/LastFolder",
 };
 
@@ -156,6 +157,7 @@ TEST(SettingsConfig, FirstStartGivesTheDefaults)
     EXPECT_TRUE(store->KeepBackupFiles);
     EXPECT_FALSE(store->DeleteBackupFilesAfterProgramExit);
     EXPECT_TRUE(store->KeepLines);
+    EXPECT_EQ(store->CharacterMode, 0) << "UTF-8 where valid";
     EXPECT_EQ(store->LastCommand, "[T]");
     EXPECT_FALSE(store->MainMaximized);
     for (int value : {store->MainResolutionWidth, store->MainResolutionHeight, store->MainPositionX,
@@ -163,6 +165,19 @@ TEST(SettingsConfig, FirstStartGivesTheDefaults)
                       store->PreferencesDialogResolutionWidth, store->PreferencesDialogPositionX,
                       store->PreferencesDialogPositionY})
         EXPECT_EQ(value, -1);
+}
+
+// The characters key came last: a file written before it reads the default,
+// and the other keys keep their meaning.
+TEST(SettingsConfig, CharactersKeyIsReadOrMissing)
+{
+    auto older = StoreOverFile("[Preferences]\nKeepLines=0\n");
+    EXPECT_EQ(older->CharacterMode, 0);
+    EXPECT_FALSE(older->KeepLines);
+    older.reset();
+    auto bytes = StoreOverFile("[Preferences]\nKeepLines=1\nCharacters=1\n");
+    EXPECT_EQ(bytes->CharacterMode, 1);
+    EXPECT_TRUE(bytes->KeepLines);
 }
 
 TEST(SettingsConfig, LivesUnderXdgConfigHomeAndIsRegisteredWhileItLives)
@@ -215,7 +230,7 @@ TEST(SettingsConfig, KeysAreWrittenInTheirOrder)
         EXPECT_EQ(writes, c.expected) << "maximized " << c.maximized;
         EXPECT_EQ(SortedKeysOfText(saved), Sorted(c.expected)) << "maximized " << c.maximized;
     }
-    EXPECT_EQ(WithoutMainSizeAndPosition(allKeysInWritingOrder).size(), 17u);
+    EXPECT_EQ(WithoutMainSizeAndPosition(allKeysInWritingOrder).size(), 18u);
 }
 
 TEST(SettingsConfig, MaximizedKeepsThePreviousNormalGeometryInTheFile)

@@ -29,6 +29,7 @@ wxChoice* RefreshChoice(wxWindow& d) { return XRCCTRL(d, "m_refresh_choice", wxC
 wxCheckBox* KeepBackups(wxWindow& d) { return XRCCTRL(d, "keep_backup_files", wxCheckBox); }
 wxCheckBox* DeleteAtExit(wxWindow& d) { return XRCCTRL(d, "delete_backup_files_after_exit", wxCheckBox); }
 wxCheckBox* KeepLines(wxWindow& d) { return XRCCTRL(d, "keep_line_when_not_found", wxCheckBox); }
+wxChoice* CharactersChoice(wxWindow& d) { return XRCCTRL(d, "m_characters_choice", wxChoice); }
 wxCheckBox* AskFirst(wxWindow& d) { return XRCCTRL(d, "ask_before_rewriting", wxCheckBox); }
 
 // Sets a choice as the user would, so that its selection event is sent too.
@@ -128,6 +129,27 @@ TEST_F(PreferencesCommand, DialogShowsTheStoredValues)
         return wxID_CANCEL;
     });
     EXPECT_EQ(Config().WhatToLoad, 7) << "cancel changes nothing";
+}
+
+// "Characters: UTF-8 where valid / bytes": shown, stored, handed to the command.
+TEST_F(PreferencesCommand, CharactersChoiceIsStoredAndApplied)
+{
+    Config().CharacterMode = 1;
+    Run([](PreferencesDialog& d) {
+        EXPECT_EQ(CharactersChoice(d)->GetSelection(), 1);
+        EXPECT_EQ(CharactersChoice(d)->GetString(0), "UTF-8 where valid");
+        EXPECT_EQ(CharactersChoice(d)->GetString(1), "Bytes");
+        Choose(CharactersChoice(d), 0);
+        return PressOk(d);
+    });
+    EXPECT_EQ(Config().CharacterMode, 0);
+    EXPECT_EQ(frame->GetCommand()->GetCharacters(), Characters::Utf8WhereValid);
+    Run([](PreferencesDialog& d) {
+        Choose(CharactersChoice(d), 1);
+        return PressOk(d);
+    });
+    EXPECT_EQ(Config().CharacterMode, 1);
+    EXPECT_EQ(frame->GetCommand()->GetCharacters(), Characters::Bytes);
 }
 
 TEST_F(PreferencesCommand, LineCountsAreCheckedOnOk)

@@ -1,0 +1,141 @@
+// Characters in the example window and in processing: a file that is not
+// UTF-8 is shown, matched and written in Latin-1; a command it cannot take
+// is refused for that file; a syntax error says where.
+
+#include <gtest/gtest.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "processing/example_list.h"
+#include "processing_journal.h"
+#include "settings/my_file_config.h"
+#include "support/gui_test.h"
+
+using processingtest::Column;
+using processingtest::Journal;
+using processingtest::JournalBox;
+using processingtest::JournalReport;
+
+namespace {
+
+const std::string kLatin1File = "caf\xe9=1\nna\xefve\n";
+
+wxArrayString Paths(std::initializer_list<wxString> paths)
+{
+    wxArrayString array;
+    for (const wxString& path : paths)
+        array.Add(path);
+    return array;
+}
+
+class CharactersTest : public ::testing::Test {
+protected:
+    MyFrame* Open(const wxArrayString& paths, const wxString& command)
+    {
+        harness.Config().LastCommand = command;
+        return harness.Open(paths);
+    }
+    void Type(MyFrame* frame, const wxString& command)
+    {
+        frame->CommandLine()->SetValue(command);
+        guitest::ProcessPending();
+    }
+    wxString Status(MyFrame* frame) { return frame->GetStatusBar()->GetStatusText(0); }
+
+    guitest::TempDir dir;
+    guitest::FrameHarness harness;
+};
+
+// The preview shows such a file in Latin-1 and runs the command in Latin-1
+// on it, every line as bytes.
+TEST_F(CharactersTest, ALatin1FileIsShownAndMatchedInLatin1)
+{
+    MyFrame* frame = Open(Paths({dir.Write("latin1.txt", kLatin1File)}), wxString::FromUTF8("[B;é]"));
+    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::OldColumn), (std::vector<wxString>{wxString::FromUTF8("café=1"),
+                                                                      wxString::FromUTF8("naïve")}));
+    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{"caf", wxString::FromUTF8("naïve")}));
+    Type(frame, wxString::FromUTF8("[U][T] é"));
+    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{wxString::FromUTF8("CAFé=1 é"),
+                                                                      wxString::FromUTF8("NAïVE é")}));
+}
+
+// A UTF-8 file beside it gets the same command as UTF-8.
+TEST_F(CharactersTest, ProcessingWritesEachFileInItsOwnCharacters)
+{
+    const wxString latin1 = dir.Write("latin1.txt", kLatin1File);
+    const wxString utf8 = dir.Write("utf8.txt", "élodie=1\r\n");
+    MyFrame* frame = Open(Paths({latin1, utf8}), wxString::FromUTF8("[U][B;=]é"));
+    Journal journal;
+    wxCommandEvent start;
+    wxTEST_DIALOG(frame->OnStartProcessing(start), JournalBox(journal, frame));
+    EXPECT_EQ(guitest::ReadBytes(latin1), "CAF\xe9\xe9\nna\xefve\xe9\n") << "a kept line is not converted";
+    EXPECT_EQ(guitest::ReadBytes(utf8), "ÉLODIEÉ\r\n");
+}
+
+// A command with a character Latin-1 lacks: refused in the preview of such a
+// file and for that file in processing, which leaves it untouched.
+TEST_F(CharactersTest, ACharacterLatin1LacksIsRefusedForThatFile)
+{
+    const wxString latin1 = dir.Write("latin1.txt", kLatin1File);
+    const wxString utf8 = dir.Write("utf8.txt", "x\n");
+    MyFrame* frame = Open(Paths({latin1, utf8}), wxString::FromUTF8("[T] Ω"));
+    const wxString refusal = wxString::FromUTF8(
+        "This file is not UTF-8 and is read as Latin-1, which has no \"Ω\" for the command; "
+        "the file is left as it is.");
+    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{refusal, ""}));
+
+    Journal journal;
+    wxCommandEvent start;
+    wxTEST_DIALOG(frame->OnStartProcessing(start), JournalReport(journal, frame));
+    EXPECT_EQ(guitest::ReadBytes(latin1), kLatin1File);
+    EXPECT_FALSE(guitest::FileExists(latin1 + ".bak"));
+    EXPECT_EQ(guitest::ReadBytes(utf8), "x Ω\n");
+    bool told = false;
+    for (const wxString& entry : journal.Entries())
+        told = told || (entry.StartsWith("details: ") && entry.Contains(refusal) && entry.Contains(latin1));
+    EXPECT_TRUE(told) << "the report names the file and the refusal";
+}
+
+// The status bar says where and why; Start processing puts the caret there.
+TEST_F(CharactersTest, ASyntaxErrorSaysWhereAndTheCaretGoesThere)
+{
+    MyFrame* frame = Open(Paths({dir.Write("a.txt", "one\n")}), "[T]");
+    EXPECT_FALSE(Status(frame).Contains("Syntax error")) << Status(frame);
+    const struct {
+        const char* command;
+        long caret;
+        const char* status;
+    } rows[] = {
+        {"ab[T3x]", 5, "Syntax error at character 6: 'x' is not allowed in a number"},
+        {"éé[X]", 3, "Syntax error at character 4: unknown letter 'X'"},
+        {"[T[C]]", 3, "Syntax error at character 4: a counter is not allowed inside [T]"},
+        {"[A;x", 4, "Syntax error at character 5: ';' or ']' expected"},
+    };
+    for (const auto& row : rows) {
+        Type(frame, wxString::FromUTF8(row.command));
+        EXPECT_EQ(Status(frame), row.status) << row.command;
+        frame->CommandLine()->SetInsertionPointEnd();
+        Journal journal;
+        wxCommandEvent start;
+        wxTEST_DIALOG(frame->OnStartProcessing(start), JournalBox(journal, frame));
+        EXPECT_EQ(journal.Entries(), std::vector<wxString>{"box: Linewright: Syntax error. Unable to continue. [i]"});
+        EXPECT_EQ(frame->CommandLine()->GetInsertionPoint(), row.caret) << row.command;
+    }
+    Type(frame, "[T]");
+    EXPECT_FALSE(Status(frame).Contains("Syntax error")) << "a valid command clears the place";
+}
+
+// With the preference set to bytes, every line counts bytes.
+TEST_F(CharactersTest, TheBytesPreferenceCountsBytes)
+{
+    const wxString path = dir.Write("utf8.txt", "né\n");
+    harness.Config().CharacterMode = 1;
+    MyFrame* frame = Open(Paths({path}), "[U][T1,2]");
+    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{wxString("N") + wxUniChar(0xC3)}));
+    harness.Config().CharacterMode = 0;
+    frame->ApplyCommandPreferences();
+    Type(frame, "[U][T1,2] ");
+    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{wxString::FromUTF8("NÉ ")}));
+}
+
+}  // namespace
