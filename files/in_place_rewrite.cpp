@@ -1,5 +1,7 @@
 #include "files/in_place_rewrite.h"
 
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -286,7 +288,12 @@ bool TransformFile(const std::string& path, CommandChoice& choice, bool keepBack
 }
 
 RewriteRun::RewriteRun(Command& command, bool keepBackups, FileSystem& system)
-    : command(command), keepBackups(keepBackups), system(system)
+    : command(&command), keepBackups(keepBackups), system(system)
+{
+}
+
+RewriteRun::RewriteRun(CommandChoice& choice, bool keepBackups, FileSystem& system)
+    : choice(&choice), keepBackups(keepBackups), system(system)
 {
 }
 
@@ -301,7 +308,9 @@ RewriteRun::Result RewriteRun::Rewrite(const std::string& path, ProblemReporter&
             return Result::Repeated;
         }
     }
-    FileRewrite rewrite(path, command, reporter, system);
+    std::unique_ptr<FileRewrite> own = choice ? std::make_unique<FileRewrite>(path, *choice, reporter, system)
+                                              : std::make_unique<FileRewrite>(path, *command, reporter, system);
+    FileRewrite& rewrite = *own;
     const bool done = rewrite.Run(keepBackups, keptBackups);
     if (rewrite.Opened())
         met.Add(rewrite.Original(), path);

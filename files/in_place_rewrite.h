@@ -56,6 +56,8 @@ public:
     enum class Result { Rewritten, Failed, Repeated };
 
     RewriteRun(Command& command, bool keepBackups, FileSystem& system = RealFileSystem());
+    // Each file with the command `choice` gives for it.
+    RewriteRun(CommandChoice& choice, bool keepBackups, FileSystem& system = RealFileSystem());
 
     // TransformFile, unless the file was met before in this run: then a
     // warning names both paths and the file is left alone.
@@ -64,7 +66,8 @@ public:
     const std::vector<std::string>& KeptBackups() const { return keptBackups; }
 
 private:
-    Command& command;
+    Command* command = nullptr;
+    CommandChoice* choice = nullptr;
     bool keepBackups;
     FileSystem& system;
     FileIdentities met;

@@ -69,7 +69,8 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     // One run never rewrites a file twice, even should two names of the
     // selection have come to name one file since they were chosen.
     RunReport report;
-    RewriteRun run(*command, config->KeepBackupFiles);
+    FileCommands commands(*command, commandLine->GetValue());
+    RewriteRun run(commands, config->KeepBackupFiles);
     for (const wxString& path : wxArrayString(files->Paths())) {
         ProblemCollector problems;
         switch (run.Rewrite(PathBytes(path), problems)) {
