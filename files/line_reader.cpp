@@ -1,5 +1,7 @@
 #include "files/line_reader.h"
 
+#include "language/utf8_text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -116,6 +118,7 @@ bool LineReader::Refill()
     if (count == 0)
         atEnd = true;
     end += static_cast<std::size_t>(count);
+    holdsAscii = IsAscii(std::string_view(buffer.get(), end));
     const std::size_t crAt = Find(cr);
     crFreeEnd = crAt == kNone ? end : crAt;
     return true;

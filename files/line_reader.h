@@ -44,6 +44,10 @@ public:
     }
     bool Failed() const { return failed; }
 
+    // Whether every byte the reader holds now is ASCII, so that the lines it
+    // gives until it reads on need no look for other characters.
+    bool HoldsAscii() const { return holdsAscii; }
+
     // The terminator of the line Next gave last: "\n", "\r\n", "\r", or
     // nothing for a last line without one ("\n" before the first line).
     std::string_view LineEnd() const { return lineEnd; }
@@ -81,6 +85,7 @@ private:
     std::size_t crFreeEnd = 0;  // [begin, crFreeEnd) holds no CR
     bool atEnd = false;
     bool failed = false;
+    bool holdsAscii = false;
     std::string_view lineEnd = kLf;
     Finder lf{'\n', kNone, 0};
     Finder cr{'\r', kNone, 0};

@@ -54,7 +54,7 @@ StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode
         if (reader.NextLfLines(lines, size)) {
             CopyRun(lines, size, command, mode, output);
         } else if (reader.Next(line)) {
-            command.TransformAppend(line, block);
+            command.TransformAppend(line, block, reader.HoldsAscii());
             output.EndLine(reader.LineEnd());
         } else {
             break;
@@ -74,7 +74,7 @@ StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBu
         return CopyLineStream(reader, command, mode, output);
     std::string_view line;
     while (reader.Next(line)) {
-        command.TransformAppend(line, output.Block());
+        command.TransformAppend(line, output.Block(), reader.HoldsAscii());
         output.EndLine(reader.LineEnd());
         if (output.Failed())
             return StreamOutcome::WriteFailed;

@@ -68,11 +68,13 @@ void Command::Transform(std::string_view input, std::string& output)
     output.assign(line.data(), line.size());
 }
 
-void Command::TransformAppend(std::string_view input, LineBuffer& output)
+void Command::TransformAppend(std::string_view input, LineBuffer& output, bool ascii)
 {
     // Only a command that converts case or counts positions needs to know
     // what the line holds; for the others bytes and characters agree.
-    const LineText kind = countsCharacters && TakesUtf8() ? ClassifyLine(input) : LineText::Bytes;
+    LineText kind = LineText::Bytes;
+    if (countsCharacters && TakesUtf8())
+        kind = ascii ? LineText::Ascii : ClassifyLine(input);
     const LineContext context{kind, keepLineIfNoMatch};
     CaseMode mode = CaseMode::Normal;
     for (const std::unique_ptr<SubCommand>& sub : subCommands) {

@@ -38,8 +38,9 @@ public:
     // advances every counter once. `input` must not alias `output`.
     void Transform(std::string_view input, std::string& output);
 
-    // As Transform, but appends to what `output` already holds.
-    void TransformAppend(std::string_view input, LineBuffer& output);
+    // As Transform, but appends to what `output` already holds. `ascii`:
+    // the caller knows that `input` is plain ASCII, so it is not looked at.
+    void TransformAppend(std::string_view input, LineBuffer& output, bool ascii = false);
 
     // True when every line comes out whole in one case, `mode`: the command
     // is case switches (none of them [F]) and then [T] alone. Such a command
