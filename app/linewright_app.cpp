@@ -49,7 +49,7 @@ bool LinewrightApp::LoadResources(const std::vector<wxString>& folders)
     if (!found && !folders.empty())
         folder = folders.front();
     for (const char* path : {program::StartScreenResource, program::MainPanelResource,
-                             program::PreferencesResource}) {
+                             program::PreferencesResource, program::ProcessingProgressResource}) {
         const wxString full = folder + wxFILE_SEP_PATH + path;
         // The loader takes a name it cannot find for a pattern, and a pattern
         // in a missing folder trips an assertion; report it as the loader does.

@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "files/backup_restore.h"
 #include "files/file_error.h"
+#include "files/file_system.h"
+#include "files/in_place_rewrite.h"
 #include "files/parallel_run.h"
 #include "files/run_progress.h"
 
@@ -17,8 +20,8 @@ class Command;
 // each by a worker with a command of its own and as one unit with its own
 // counters. Reports, the failed list and the kept backups come out in the
 // selection's order, exactly as a run of one file after the other gives them.
-// A file named twice (by identity) is rewritten once; its later names get a
-// warning and count neither as rewritten nor as failed.
+// A file named twice (by identity, as the run starts) is rewritten once; its
+// later names get a warning and count neither as rewritten nor as failed.
 class ParallelRewrite {
 public:
     struct Settings {
@@ -26,6 +29,9 @@ public:
         bool keepLineIfNoMatch = true;
         bool keepBackups = true;
         unsigned workers = 1;
+        // Where each file's command depends on what the file holds: makes a
+        // worker's choice from the worker's own parsed command.
+        std::function<std::unique_ptr<CommandChoice>(Command& parsed)> choiceFor;
     };
     // A file rewritten with its backup kept, as it was right after writing.
     struct RewrittenFile {
@@ -33,11 +39,17 @@ public:
         WrittenStamp stamp;
     };
 
-    ParallelRewrite(const std::vector<std::string>& paths, const Settings& settings);
+    enum class FileResult { Rewritten, Failed, Repeated };
+    // Told of each file once its reports were handed on, in order.
+    using FileDone = std::function<void(std::size_t index, FileResult result)>;
+
+    // The system must take calls from several threads at once.
+    ParallelRewrite(const std::vector<std::string>& paths, const Settings& settings,
+                    FileSystem& system = RealFileSystem());
     ~ParallelRewrite();
 
     // Hands on the files finished next in order, waiting up to `wait` when none is.
-    void HandOn(ProblemReporter& reporter, std::chrono::milliseconds wait);
+    void HandOn(ProblemReporter& reporter, std::chrono::milliseconds wait, const FileDone& fileDone = {});
     // No file is started after this; those in progress are finished.
     void Stop() { run->Stop(); }
     bool Over() const { return run->Over(); }
@@ -46,6 +58,7 @@ public:
     std::size_t Total() const { return paths.size(); }
     std::size_t Rewritten() const { return rewritten; }
     const std::vector<std::string>& Failed() const { return failed; }
+    std::size_t Repeats() const { return repeats; }
     std::size_t Untouched() const { return run->NotStarted(); }
     const std::vector<std::string>& KeptBackups() const { return keptBackups; }
     const std::vector<RewrittenFile>& RewrittenFiles() const { return rewrittenFiles; }
@@ -57,17 +70,20 @@ private:
         bool stamped = false;
     };
     int RewriteOne(std::size_t index, unsigned worker, ProblemReporter& reporter);
-    void Take(std::size_t index, int result);
+    void Take(std::size_t index, FileResult result);
 
     const std::vector<std::string> paths;
+    const bool keepBackups;
+    FileSystem& system;
     // Per file, the earlier path naming the same file, which alone is rewritten.
     const std::vector<std::string> earlierNames;
-    const bool keepBackups;
     std::vector<std::unique_ptr<Command>> commands;  // one per worker
+    std::vector<std::unique_ptr<CommandChoice>> choices;  // one per worker, or none
     std::vector<Outcome> outcomes;                   // one per file, filled by its worker
     RunProgress progress;
     std::size_t rewritten = 0;
     std::vector<std::string> failed;
+    std::size_t repeats = 0;
     std::vector<std::string> keptBackups;
     std::vector<RewrittenFile> rewrittenFiles;
     std::unique_ptr<ParallelRun> run;  // last: its workers use all of the above

@@ -19,6 +19,7 @@ void MyFrame::CreateMenuBar()
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_START_PROCESSING, "&Start processing",
                      "Start with processing of opened files");
+    fileMenu->Append(ID_UNDO_PROCESSING, "&Undo last processing", kUndoProcessingHelp);
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_PREFERENCES, "&Preferences...\tCtrl+P", "Opens a preferences dialog");
     fileMenu->Append(wxID_EXIT, "&Exit\tAlt+F4", "Exits this application (How surprising)");

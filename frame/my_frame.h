@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 
 #include "files/file_error.h"
+#include "files/parallel_rewrite.h"
 
 class Command;
 class ExampleList;
@@ -27,6 +28,7 @@ enum {
     ID_OPEN_WITH_FILE_LIST = 0,
     ID_START_PROCESSING = 1,
     ID_MAIN_FRAME = 2,
+    ID_UNDO_PROCESSING = 3,
     // Keys only (Ctrl+PageUp, Ctrl+PageDown), so that they work from the command line too.
     ID_PREVIOUS_FILE = wxID_HIGHEST + 1,
     ID_NEXT_FILE,
@@ -92,6 +94,19 @@ public:
     bool TransformFile(const wxString& path, ProblemReporter& reporter);
     void DeleteKeptBackups();
     void OnStartProcessing(wxCommandEvent& event);
+    // Undo of the last run: its files put back from their backups. The menu
+    // item's help says why it is unavailable when backups are deleted at once.
+    static constexpr const char* kUndoProcessingHelp = "Puts back the files of the last processing from their backups";
+    static constexpr const char* kUndoUnavailableHelp =
+        "Unavailable: backups are deleted at once after processing (see Preferences, Keep a backup)";
+    void OnUndoProcessing(wxCommandEvent& event);
+    void OnUpdateUndoProcessing(wxUpdateUIEvent& event);
+    // How many files a run rewrites at once (the number of cores unless set).
+    void SetProcessingWorkers(unsigned workers) { processingWorkers = workers; }
+    // The file system a run works on (the real one unless set).
+    void SetProcessingFileSystem(FileSystem& system) { processingSystem = &system; }
+    // The files of the last run that an undo would put back.
+    const std::vector<ParallelRewrite::RewrittenFile>& LastRun() const { return lastRun; }
 
     // The example window.
     bool LoadExampleLines(const wxString& path, TextLines& lines);
@@ -138,6 +153,9 @@ private:
     // The selection, each file with its page; the pages own the example lines.
     std::unique_ptr<FileSelection> files;
     wxArrayString backupFiles;
+    std::vector<ParallelRewrite::RewrittenFile> lastRun;
+    unsigned processingWorkers = ParallelRun::DefaultWorkers();
+    FileSystem* processingSystem = &RealFileSystem();
     bool constructionAborted = false;
     MyFileConfig* config;
     wxHtmlHelpController* helpController;

@@ -8,6 +8,7 @@ namespace program {
 inline constexpr const char* StartScreenResource = "data/dialogs/start_screen.xrc";
 inline constexpr const char* MainPanelResource = "data/main_panel.xrc";
 inline constexpr const char* PreferencesResource = "data/dialogs/preferences.xrc";
+inline constexpr const char* ProcessingProgressResource = "data/dialogs/processing_progress.xrc";
 
 inline constexpr const char* HelpFile = "lnw.chm";
 // What the help controller opens for HelpFile: the manual as a zipped help book.

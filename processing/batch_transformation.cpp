@@ -1,3 +1,5 @@
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,12 +9,14 @@
 
 #include "frame/my_frame.h"
 #include "files/in_place_rewrite.h"
+#include "files/parallel_rewrite.h"
 #include "language/command.h"
 #include "processing/byte_text.h"
 #include "processing/example_list.h"
 #include "processing/file_commands.h"
 #include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
+#include "processing/processing_dialog.h"
 #include "processing/rewrite_confirmation.h"
 #include "processing/run_report.h"
 #include "processing/run_report_dialog.h"
@@ -52,9 +56,75 @@ void MyFrame::DeleteKeptBackups()
     wxLog::FlushActive();
 }
 
+namespace {
+
+// Gathers what the file code reports in the selection's order, file by file,
+// into the run's report.
+class ReportGatherer : public ProblemReporter {
+public:
+    ReportGatherer(RunReport& report, const std::vector<std::string>& paths) : report(report), paths(paths) {}
+
+    void FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason) override
+    {
+        problems.FileError(kind, fileName, reason);
+    }
+    void Warning(const std::string& text) override { problems.Warning(text); }
+
+    // The reports since the last file belong to file `index`.
+    void FileDone(std::size_t index, ParallelRewrite::FileResult result)
+    {
+        const wxString path = PathFromBytes(paths[index]);
+        switch (result) {
+        case ParallelRewrite::FileResult::Rewritten:
+            report.AddRewritten();
+            if (!problems.Empty())
+                report.AddNote(path, problems.Text());
+            break;
+        case ParallelRewrite::FileResult::Failed:
+            report.AddFailure(path, problems.Text());
+            break;
+        case ParallelRewrite::FileResult::Repeated:
+            report.AddNote(path, problems.Text());
+            break;
+        }
+        problems = ProblemCollector();
+    }
+
+private:
+    RunReport& report;
+    const std::vector<std::string>& paths;
+    ProblemCollector problems;
+};
+
+// Runs the rewrite in worker threads behind the modal progress dialog, which
+// hands the reports on in the selection's order. Whatever ends the dialog,
+// the run is over when this returns; true when it stopped before its end.
+bool RunWithProgress(wxWindow* parent, ParallelRewrite& run, ReportGatherer& gatherer)
+{
+    const ParallelRewrite::FileDone fileDone = [&](std::size_t index, ParallelRewrite::FileResult result) {
+        gatherer.FileDone(index, result);
+    };
+    bool cancelled = false;
+    {
+        ProcessingDialog dialog(parent, run, gatherer, fileDone);
+        dialog.ShowModal();
+        cancelled = dialog.Cancelled();
+    }
+    if (!run.Over()) {
+        run.Stop();
+        cancelled = true;
+    }
+    while (!run.Over())
+        run.HandOn(gatherer, std::chrono::milliseconds(50), fileDone);
+    return cancelled && run.Untouched() > 0;
+}
+
+}  // namespace
+
 void MyFrame::OnStartProcessing(wxCommandEvent&)
 {
-    if (!command->Parse(Utf8Bytes(commandLine->GetValue()))) {
+    const std::string text = Utf8Bytes(commandLine->GetValue());
+    if (!command->Parse(text)) {
         const SyntaxError error = command->Error();
         SetStatusText(SyntaxErrorText(error));
         wxMessageBox("Syntax error. Unable to continue.", program::Name, wxOK | wxICON_INFORMATION, this);
@@ -66,34 +136,32 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     if (config->AskBeforeRewriting &&
         !ConfirmRewrite(this, files->Count(), config->KeepBackupFiles, config->AskBeforeRewriting))
         return;
-    // One run never rewrites a file twice, even should two names of the
+    std::vector<std::string> paths;
+    for (const wxString& path : files->Paths())
+        paths.push_back(PathBytes(path));
+    ParallelRewrite::Settings settings;
+    settings.commandText = text;
+    settings.keepLineIfNoMatch = command->KeepLineIfNoMatch();
+    settings.keepBackups = config->KeepBackupFiles;
+    settings.workers = processingWorkers;
+    // Each worker chooses, file by file, between its own UTF-8 and Latin-1 commands.
+    const wxString typed = commandLine->GetValue();
+    settings.choiceFor = [typed](Command& parsed) { return std::unique_ptr<CommandChoice>(new FileCommands(parsed, typed)); };
+    // A run never rewrites a file twice, even should two names of the
     // selection have come to name one file since they were chosen.
+    ParallelRewrite run(paths, settings, *processingSystem);
     RunReport report;
-    FileCommands commands(*command, commandLine->GetValue());
-    RewriteRun run(commands, config->KeepBackupFiles);
-    for (const wxString& path : wxArrayString(files->Paths())) {
-        ProblemCollector problems;
-        switch (run.Rewrite(PathBytes(path), problems)) {
-        case RewriteRun::Result::Rewritten:
-            report.AddRewritten();
-            if (!problems.Empty())
-                report.AddNote(path, problems.Text());
-            break;
-        case RewriteRun::Result::Failed:
-            report.AddFailure(path, problems.Text());
-            break;
-        case RewriteRun::Result::Repeated:
-            report.AddNote(path, problems.Text());
-            break;
-        }
-    }
+    ReportGatherer gatherer(report, paths);
+    if (RunWithProgress(this, run, gatherer))
+        report.SetUntouched(run.Untouched());
+
     for (const std::string& backup : run.KeptBackups())
         backupFiles.Add(PathFromBytes(backup));
+    lastRun = run.RewrittenFiles();
     ReloadExample();
     wxLog::FlushActive();
     if (report.Entries().empty()) {
-        wxMessageBox(wxString::FromUTF8(ProcessingSummary(0, report.Total())), program::Name,
-                     wxOK | wxICON_INFORMATION, this);
+        wxMessageBox(report.Headline(), program::Name, wxOK | wxICON_INFORMATION, this);
         return;
     }
     RunReportDialog dialog(this, report);

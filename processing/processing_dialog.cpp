@@ -28,8 +28,9 @@ wxBEGIN_EVENT_TABLE(ProcessingDialog, wxDialog)
     EVT_CLOSE(ProcessingDialog::OnClose)
 wxEND_EVENT_TABLE()
 
-ProcessingDialog::ProcessingDialog(wxWindow* parent, ParallelRewrite& run, ProblemReporter& reporter)
-    : run(run), reporter(reporter), timer(this, kTimerId)
+ProcessingDialog::ProcessingDialog(wxWindow* parent, ParallelRewrite& run, ProblemReporter& reporter,
+                                   ParallelRewrite::FileDone fileDone)
+    : run(run), reporter(reporter), fileDone(std::move(fileDone)), timer(this, kTimerId)
 {
     wxXmlResource::Get()->LoadDialog(this, parent, "processing_progress");
     m_files_done = XRCCTRL(*this, "files_done", wxStaticText);
@@ -45,7 +46,7 @@ ProcessingDialog::ProcessingDialog(wxWindow* parent, ParallelRewrite& run, Probl
 
 bool ProcessingDialog::Step(std::chrono::milliseconds wait)
 {
-    run.HandOn(reporter, wait);
+    run.HandOn(reporter, wait, fileDone);
     ShowFigures();
     if (!run.Over())
         return false;

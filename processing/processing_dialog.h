@@ -5,7 +5,8 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
-class ParallelRewrite;
+#include "files/parallel_rewrite.h"
+
 class ProblemReporter;
 class wxButton;
 class wxGauge;
@@ -18,7 +19,8 @@ class wxStaticText;
 // come. It ends itself once the run is over.
 class ProcessingDialog : public wxDialog {
 public:
-    ProcessingDialog(wxWindow* parent, ParallelRewrite& run, ProblemReporter& reporter);
+    ProcessingDialog(wxWindow* parent, ParallelRewrite& run, ProblemReporter& reporter,
+                     ParallelRewrite::FileDone fileDone = {});
 
     // One tick: hands on what finished, waiting up to `wait` for it, and
     // shows the figures; ends the modal loop once the run is over. True then.
@@ -27,6 +29,7 @@ public:
     // rewritten finish.
     void Cancel();
     bool Cancelled() const { return cancelled; }
+    const ParallelRewrite& Run() const { return run; }
 
 private:
     void ShowFigures();
@@ -36,6 +39,7 @@ private:
 
     ParallelRewrite& run;
     ProblemReporter& reporter;
+    ParallelRewrite::FileDone fileDone;
     wxTimer timer;
     bool cancelled = false;
     wxStaticText* m_files_done = nullptr;

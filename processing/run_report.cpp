@@ -1,6 +1,7 @@
 #include "processing/run_report.h"
 
 #include "files/in_place_rewrite.h"
+#include "files/parallel_rewrite.h"
 #include "processing/frame_problem_reporter.h"
 
 namespace {
@@ -23,10 +24,18 @@ void RunReport::AddNote(const wxString& path, const wxString& reasons)
     entries.push_back({path, reasons, false});
 }
 
+wxString RunReport::Headline() const
+{
+    if (untouched > 0)
+        return wxString::FromUTF8(StoppedSummary(rewritten, failed, untouched));
+    return wxString::FromUTF8(ProcessingSummary(failed, Total()));
+}
+
 wxString RunReport::Summary() const
 {
-    return wxString::FromUTF8(ProcessingSummary(failed, Total())) + "\n\nRewritten: " +
-           Files(rewritten) + ". Failed: " + Files(failed) + ".";
+    if (untouched > 0)  // the counts are in the headline
+        return Headline();
+    return Headline() + "\n\nRewritten: " + Files(rewritten) + ". Failed: " + Files(failed) + ".";
 }
 
 wxString RunReport::Details() const

@@ -23,11 +23,17 @@ public:
     // could not be deleted, for instance).
     void AddNote(const wxString& path, const wxString& reasons);
 
+    // A run stopped before its end left `count` files untouched.
+    void SetUntouched(size_t count) { untouched = count; }
+
     size_t Rewritten() const { return rewritten; }
     size_t Failed() const { return failed; }
     size_t Total() const { return rewritten + failed; }
     const std::vector<Entry>& Entries() const { return entries; }
 
+    // "Operation complete." after a whole run without failures, otherwise as
+    // ProcessingSummary or, for a stopped run, StoppedSummary word it.
+    wxString Headline() const;
     // The opening lines of the report, e.g. "1 of 3 files couldn't be
     // transformed.\nOperation complete.\n\nRewritten: 2 files. Failed: 1 file."
     wxString Summary() const;
@@ -37,6 +43,7 @@ public:
 private:
     size_t rewritten = 0;
     size_t failed = 0;
+    size_t untouched = 0;
     std::vector<Entry> entries;
 };
 

@@ -1,9 +1,13 @@
+#include <unistd.h>
+
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "files/file_identity.h"
+#include "files/held_file_system.h"
 #include "files/in_place_rewrite.h"
 #include "files/parallel_rewrite.h"
 #include "files/recording_reporter.h"
@@ -30,6 +34,11 @@ std::vector<std::string> MakeFiles(const ScratchFolder& folder, std::size_t coun
         if (index % 3 == 1)
             WriteBytes(paths.back() + ".bak", "taken");
     }
+    // Two more names of files named already: the same name and a hard link.
+    paths.push_back(paths[2]);
+    if (link(paths[5].c_str(), (folder / "link").c_str()) != 0)
+        throw std::runtime_error("cannot link");
+    paths.push_back(folder / "link");
     return paths;
 }
 
@@ -68,6 +77,7 @@ TEST(ParallelRewrite, GivesWhatAOneAtATimeRunGives)
     EXPECT_EQ(WithoutFolder(run.Failed(), several.Path()), WithoutFolder(oneFailed, one.Path()));
     EXPECT_EQ(WithoutFolder(run.KeptBackups(), several.Path()), WithoutFolder(oneKept, one.Path()));
     EXPECT_EQ(run.Rewritten(), 8u);
+    EXPECT_EQ(run.Repeats(), 2u);
     EXPECT_EQ(run.RewrittenFiles().size(), 8u);
     for (std::size_t index = 0; index < onePaths.size(); ++index)
         EXPECT_EQ(ReadBytes(severalPaths[index]), ReadBytes(onePaths[index])) << index;
@@ -82,11 +92,14 @@ TEST(ParallelRewrite, StoppedMidRunEveryFileIsWholeOldOrWholeNew)
         olds.push_back(std::string(3000000, 'a' + static_cast<char>(index)) + "\n");
         WriteBytes(paths.back(), olds.back());
     }
-    ParallelRewrite run(paths, {"<[T]>", true, true, 2});
+    // Each file waits before it is moved aside until the run is stopped, so
+    // that the stop comes while the first two are in progress.
+    HeldFileSystem held;
+    ParallelRewrite run(paths, {"<[T]>", true, true, 2}, held);
     RecordingReporter reporter;
-    while (run.Progress().filesDone == 0)
-        run.HandOn(reporter, 1ms);
+    held.WaitForHeld(2);
     run.Stop();
+    held.Release();
     HandOnAll(run, reporter);
 
     std::size_t rewritten = 0, untouched = 0;
@@ -103,7 +116,8 @@ TEST(ParallelRewrite, StoppedMidRunEveryFileIsWholeOldOrWholeNew)
     }
     EXPECT_EQ(run.Rewritten(), rewritten);
     EXPECT_EQ(run.Untouched(), untouched);
-    EXPECT_GT(run.Untouched(), 0u);
+    EXPECT_EQ(run.Rewritten(), 2u);
+    EXPECT_EQ(run.Untouched(), 6u);
     EXPECT_TRUE(run.Failed().empty());
 }
 

@@ -48,7 +48,8 @@ protected:
 
     void EnterCompleteWorkDir()
     {
-        EnterWorkDir({"dialogs/start_screen.xrc", "main_panel.xrc", "dialogs/preferences.xrc"});
+        EnterWorkDir({"dialogs/start_screen.xrc", "main_panel.xrc", "dialogs/preferences.xrc",
+                      "dialogs/processing_progress.xrc"});
     }
 
     MyFrame* TopFrame() const { return dynamic_cast<MyFrame*>(wxTheApp->GetTopWindow()); }

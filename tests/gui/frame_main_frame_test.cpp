@@ -121,6 +121,7 @@ const MenuRow MenuRows[] = {
     {0, "&Close current file\tCtrl+W", wxID_CLOSE, "Closes currently shown file"},
     {0, nullptr, wxID_SEPARATOR, ""},
     {0, "&Start processing", ID_START_PROCESSING, "Start with processing of opened files"},
+    {0, "&Undo last processing", ID_UNDO_PROCESSING, MyFrame::kUndoProcessingHelp},
     {0, nullptr, wxID_SEPARATOR, ""},
     {0, "&Preferences...\tCtrl+P", wxID_PREFERENCES, "Opens a preferences dialog"},
     {0, "&Exit\tAlt+F4", wxID_EXIT, "Exits this application (How surprising)"},
@@ -136,7 +137,7 @@ TEST_F(FrameTest, MenusHaveEveryItemInOrder)
     ASSERT_EQ(bar->GetMenuCount(), 2u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 9u);
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 10u);
     EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 2u);
 
     size_t position[2] = {0, 0};

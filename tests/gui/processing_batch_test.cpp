@@ -24,8 +24,14 @@ protected:
         harness.Config().LastCommand = command;
         return harness.Open(paths);
     }
-    // Runs Start processing, answering the box it ends with.
+    // Runs Start processing through its progress dialog, answering the box it ends with.
     void Process(MyFrame* frame, Journal& journal)
+    {
+        wxCommandEvent start;
+        wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<ProcessingDialog>(), JournalBox(journal, frame));
+    }
+    // Start processing refused before any file is touched.
+    void Refuse(MyFrame* frame, Journal& journal)
     {
         wxCommandEvent start;
         wxTEST_DIALOG(frame->OnStartProcessing(start), JournalBox(journal, frame));
@@ -34,7 +40,7 @@ protected:
     void ProcessWithProblems(MyFrame* frame, Journal& journal)
     {
         wxCommandEvent start;
-        wxTEST_DIALOG(frame->OnStartProcessing(start), JournalReport(journal, frame));
+        wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<ProcessingDialog>(), JournalReport(journal, frame));
     }
     std::string Read(const wxString& path) { return guitest::ReadBytes(path); }
     bool Exists(const wxString& path) { return guitest::FileExists(path); }
@@ -84,7 +90,7 @@ TEST_F(ProcessingTest, SyntaxErrorTouchesNoFile)
     const wxString path = dir.Write("a.txt", "one\n");
     MyFrame* frame = Open(guitest::StringArray({path}), "[T");
     Journal journal;
-    Process(frame, journal);
+    Refuse(frame, journal);
     EXPECT_EQ(journal.Entries(), std::vector<wxString>{"box: Linewright: Syntax error. Unable to continue. [i]"});
     EXPECT_EQ(Read(path), "one\n");
     EXPECT_FALSE(Exists(path + ".bak"));

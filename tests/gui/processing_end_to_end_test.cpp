@@ -57,7 +57,7 @@ TEST(ProcessingEndToEnd, TypedCommandAndStartButtonRewriteEveryFile)
             summarized = guitest::YieldUntil([&] { return guitest::FileExists(paths.Last() + ".bak"); });
             guitest::ProcessPending();
         },
-        processingtest::JournalBox(journal, frame));
+        wxExpectModal<ProcessingDialog>(), processingtest::JournalBox(journal, frame));
     ASSERT_TRUE(summarized) << "the click on start did not process";
     EXPECT_NE(std::find(journal.Entries().begin(), journal.Entries().end(),
                         "box: Linewright: Operation complete. [i]"),

@@ -1,5 +1,7 @@
 // Modal dialogs in tests: the guard against unexpected ones and the expectations.
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -153,4 +155,17 @@ int wxExpectModal<StartScreenDialog>::OnInvoked(StartScreenDialog* dialog) const
         break;
     }
     return wxID_CANCEL;
+}
+
+int wxExpectModal<ProcessingDialog>::OnInvoked(ProcessingDialog* dialog) const
+{
+    for (;;) {
+        const bool over = dialog->Step(std::chrono::milliseconds(20));
+        if (eachTick)
+            eachTick(*dialog);
+        if (over)
+            break;
+        wxYield();
+    }
+    return dialog->Cancelled() ? wxID_CANCEL : wxID_OK;
 }

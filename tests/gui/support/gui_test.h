@@ -60,6 +60,7 @@
 #include "frame/file_dialogs.h"
 #include "frame/my_frame.h"
 #include "frame/start_screen_dialog.h"
+#include "processing/processing_dialog.h"
 
 class LinewrightApp;
 class ScratchFolder;
@@ -285,6 +286,21 @@ private:
     Choice choice;
     wxArrayString paths;
     wxString listPath;
+};
+
+// Drives the processing dialog as its modal loop would, tick by tick, until
+// the run is over, calling `eachTick` (when given) after each tick, e.g. to
+// press Cancel. Answers wxID_CANCEL when cancelled and wxID_OK otherwise.
+template <>
+class wxExpectModal<ProcessingDialog> : public wxExpectModalBase<ProcessingDialog> {
+public:
+    explicit wxExpectModal(std::function<void(ProcessingDialog&)> eachTick = {}) : eachTick(std::move(eachTick)) {}
+
+protected:
+    int OnInvoked(ProcessingDialog* dialog) const override;
+
+private:
+    std::function<void(ProcessingDialog&)> eachTick;
 };
 
 namespace guitest {
