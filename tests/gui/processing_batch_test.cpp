@@ -238,7 +238,8 @@ protected:
         Journal journal;
         if (answer == wxID_YES) {
             wxTEST_DIALOG(frame->OnStartProcessing(start),
-                          RewriteQuestionAnswer(answer, dontAskAgain, &asked), JournalBox(journal, frame));
+                          RewriteQuestionAnswer(answer, dontAskAgain, &asked), wxExpectModal<ProcessingDialog>(),
+                          JournalBox(journal, frame));
         } else {
             wxTEST_DIALOG(frame->OnStartProcessing(start),
                           RewriteQuestionAnswer(answer, dontAskAgain, &asked));
@@ -283,10 +284,10 @@ TEST_F(RewriteQuestionTest, DontAskAgainIsStored)
     EXPECT_FALSE(harness.Config().AskBeforeRewriting);
     EXPECT_EQ(Read(paths[0]), "<a>\n");
 
-    // No question now: only the summary.
+    // No question now: only the progress and the summary.
     Journal journal;
     wxCommandEvent start;
-    wxTEST_DIALOG(frame->OnStartProcessing(start), JournalBox(journal, frame));
+    wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<ProcessingDialog>(), JournalBox(journal, frame));
     EXPECT_EQ(Read(paths[0]), "<<a>>\n");
 
 }

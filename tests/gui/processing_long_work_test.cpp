@@ -9,6 +9,7 @@
 
 #include "../files/held_file_system.h"
 #include "files/parallel_rewrite.h"
+#include "processing/example_list.h"
 #include "processing_journal.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
@@ -187,7 +188,7 @@ TEST_F(LongWorkTest, UndoPutsBackWhatTheRunWroteAndLeavesAFileChangedSince)
     EXPECT_EQ(Read(paths[1] + ".bak"), "b\n");
     EXPECT_EQ(frame->BackupFiles(), guitest::StringArray({paths[1] + ".bak"}));
     EXPECT_FALSE(UndoEnabled(frame)) << "the run is undone";
-    EXPECT_EQ(processingtest::Column(frame->CurrentList(), 0), std::vector<wxString>{"a"})
+    EXPECT_EQ(processingtest::Column(frame->CurrentList(), ExampleList::OldColumn), std::vector<wxString>{"a"})
         << "the example shows the file put back";
 }
 
