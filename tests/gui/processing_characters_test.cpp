@@ -67,7 +67,7 @@ TEST_F(CharactersTest, ProcessingWritesEachFileInItsOwnCharacters)
     MyFrame* frame = Open(Paths({latin1, utf8}), wxString::FromUTF8("[U][B;=]é"));
     Journal journal;
     wxCommandEvent start;
-    wxTEST_DIALOG(frame->OnStartProcessing(start), JournalBox(journal, frame));
+    wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<ProcessingDialog>(), JournalBox(journal, frame));
     EXPECT_EQ(guitest::ReadBytes(latin1), "CAF\xe9\xe9\nna\xefve\xe9\n") << "a kept line is not converted";
     EXPECT_EQ(guitest::ReadBytes(utf8), "ÉLODIEÉ\r\n");
 }
@@ -86,7 +86,7 @@ TEST_F(CharactersTest, ACharacterLatin1LacksIsRefusedForThatFile)
 
     Journal journal;
     wxCommandEvent start;
-    wxTEST_DIALOG(frame->OnStartProcessing(start), JournalReport(journal, frame));
+    wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<ProcessingDialog>(), JournalReport(journal, frame));
     EXPECT_EQ(guitest::ReadBytes(latin1), kLatin1File);
     EXPECT_FALSE(guitest::FileExists(latin1 + ".bak"));
     EXPECT_EQ(guitest::ReadBytes(utf8), "x Ω\n");
