@@ -2,13 +2,19 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "cli/interrupt_flag.h"
 #include "cli/options.h"
+#include "cli/progress_line.h"
 #include "cli/stderr_reporter.h"
 #include "files/file_list.h"
 #include "files/in_place_rewrite.h"
+#include "files/parallel_rewrite.h"
+#include "files/run_progress.h"
+#include "language/command.h"
 
 namespace {
 
@@ -41,28 +47,38 @@ int RunInPlace(Command& command, const Options& options, StderrReporter& reporte
     if (!options.listFile.empty() && !ReadList(options.listFile, paths, reporter, system))
         return 1;
 
-    RewriteRun run(command, !options.deleteBackups, system);
-    std::vector<std::string> failed;
-    std::size_t repeats = 0;
-    for (const std::string& path : paths) {
-        switch (run.Rewrite(path, reporter)) {
-        case RewriteRun::Result::Rewritten:
-            break;
-        case RewriteRun::Result::Failed:
-            failed.push_back(path);
-            break;
-        case RewriteRun::Result::Repeated:
-            ++repeats;
-            break;
+    ParallelRewrite::Settings settings;
+    settings.commandText = options.command;
+    settings.keepLineIfNoMatch = command.KeepLineIfNoMatch();
+    settings.keepBackups = !options.deleteBackups;
+    settings.workers = options.jobs > 0 ? options.jobs : ParallelRun::DefaultWorkers();
+    const Characters characters = command.GetCharacters();
+    settings.prepare = [characters](Command& own) { own.SetCharacters(characters); };
+
+    InterruptFlag interrupt;
+    ProgressLine progress(reporter, options.progress || ProgressLine::ShownByDefault());
+    ParallelRewrite run(paths, settings, system);
+    bool stopped = false;
+    while (!run.Over()) {
+        if (interrupt.Raised() && !stopped) {
+            run.Stop();
+            stopped = true;
         }
+        run.HandOn(progress, std::chrono::milliseconds(100));
+        progress.Show(ProgressText(run.Progress()));
     }
-    if (!failed.empty()) {
+    progress.Wipe();
+    if (!run.Failed().empty()) {
         reporter.Warning(kFailedFilesHeading);
-        for (const std::string& path : failed)
+        for (const std::string& path : run.Failed())
             reporter.Warning(path);
     }
-    reporter.Warning(ProcessingSummary(failed.size(), paths.size() - repeats));
+    if (stopped) {
+        reporter.Warning(StoppedSummary(run.Rewritten(), run.Failed().size(), run.Untouched()));
+        return InterruptFlag::kExitStatus;
+    }
+    reporter.Warning(ProcessingSummary(run.Failed().size(), paths.size() - run.Repeats()));
     // Any warning about a file fails the run: a missing list entry, a
     // repeat, a backup that could not be deleted.
-    return failed.empty() && repeats == 0 && reporter.FileErrors() == 0 ? 0 : 1;
+    return run.Failed().empty() && run.Repeats() == 0 && reporter.FileErrors() == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "cli/filter_mode.h"
 #include "cli/in_place_mode.h"
 #include "cli/options.h"
+#include "cli/restore_mode.h"
 #include "cli/stderr_reporter.h"
 #include "files/standard_descriptors.h"
 #include "language/command.h"
@@ -51,6 +52,10 @@ int main(int argc, char** argv)
         return 2;
     }
     switch (options.mode) {
+    case Options::Mode::Restore: {
+        StderrReporter reporter;
+        return RunRestore(options.files, reporter);
+    }
     case Options::Mode::Help:
         std::fputs(kHelp, stdout);
         return 0;

@@ -6,7 +6,8 @@
 #define LNW_SYNOPSIS                                                                    \
     "Usage: lnw [--no-keep-lines] COMMAND [FILE...]\n"                                  \
     "       lnw -i [--no-keep-lines] [--delete-backups] COMMAND FILE...\n"              \
-    "       lnw -i [--no-keep-lines] [--delete-backups] --list LISTFILE COMMAND\n"
+    "       lnw -i [--no-keep-lines] [--delete-backups] --list LISTFILE COMMAND\n"        \
+    "       lnw --restore FILE...\n"
 
 const char* const kUsage = LNW_SYNOPSIS "Try 'lnw --help' for more information.\n";
 
@@ -25,6 +26,12 @@ const char* const kHelp =
     "  --list LISTFILE    with -i: rewrite the files named in LISTFILE, one per line;\n"
     "                     relative names are taken from the list's directory\n"
     "  --delete-backups   with -i: delete each backup once its file is rewritten\n"
+    "  -j, --jobs N       with -i: rewrite N files at once (default: one per core);\n"
+    "                     messages and the summary keep the order of the files\n"
+    "  --progress         with -i: show the progress on standard error also when it\n"
+    "                     is no terminal (on a terminal it is shown anyway)\n"
+    "  --restore          put each FILE.bak back over FILE (and remove it), refusing\n"
+    "                     a FILE without one\n"
     "  --no-keep-lines    a search that finds nothing gives empty text instead of\n"
     "                     the whole line\n"
     "  --bytes            take every line as 8-bit bytes; without it a line that is\n"
@@ -36,6 +43,9 @@ const char* const kHelp =
     "\n"
     "Options may stand anywhere before '--'.\n"
     "\n"
+    "Ctrl+C during -i stops at a safe point: the files being rewritten are finished,\n"
+    "the rest are left untouched, and the counts are shown (exit status 130).\n"
+    "\n"
     "Exit status: 0 when all went well, 1 when any file gave a warning (it could\n"
     "not be read, rewritten or its backup deleted, or was named twice), 2 on a\n"
     "syntax error in COMMAND or a usage error.\n";
@@ -45,6 +55,14 @@ const char* const kVersion = "lnw " LNW_PROGRAM_VERSION "\n";
 namespace {
 
 const char* const kListOption = "--list";
+
+bool ReadJobs(const std::string& text, unsigned& jobs)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    jobs = static_cast<unsigned>(std::stoul(text));
+    return jobs > 0;
+}
 
 // Takes the option `arguments[next]` (which may take the argument after it);
 // false on an unknown option.
@@ -72,6 +90,23 @@ bool ReadOption(const std::vector<std::string>& arguments, std::size_t& next, Op
             return false;
         }
         options.listFile = arguments[next];
+    } else if (argument == "--progress") {
+        options.progress = true;
+    } else if (argument == "--restore") {
+        options.mode = Options::Mode::Restore;
+    } else if (argument == "-j" || argument == "--jobs") {
+        if (++next == arguments.size() || !ReadJobs(arguments[next], options.jobs)) {
+            error = "option " + argument + " needs a number of files from 1";
+            return false;
+        }
+    } else if ((argument.compare(0, 2, "-j") == 0 && argument.size() > 2 && argument[1] == 'j' &&
+                argument.compare(0, 3, "-j=") != 0) ||
+               argument.compare(0, 7, "--jobs=") == 0) {
+        const std::string number = argument[1] == 'j' ? argument.substr(2) : argument.substr(7);
+        if (!ReadJobs(number, options.jobs)) {
+            error = "option -j needs a number of files from 1";
+            return false;
+        }
     } else if (argument.compare(0, 7, "--list=") == 0 && argument.size() > 7) {
         options.listFile = argument.substr(7);
     } else {
@@ -103,6 +138,10 @@ bool ReadArguments(const std::vector<std::string>& arguments, Options& options,
 
 bool CheckCombination(const Options& options, bool inPlaceAsked, std::string& error)
 {
+    if (!inPlaceAsked && (options.jobs > 0 || options.progress)) {
+        error = "-j and --progress work only with -i";
+        return false;
+    }
     if (!inPlaceAsked && options.deleteBackups) {
         error = "--delete-backups works only with -i";
         return false;
@@ -134,6 +173,14 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         return false;
     if (options.mode == Options::Mode::Help || options.mode == Options::Mode::Version)
         return true;
+    if (options.mode == Options::Mode::Restore) {
+        options.files = operands;
+        if (options.files.empty()) {
+            error = "--restore needs at least one FILE";
+            return false;
+        }
+        return true;
+    }
     if (operands.empty()) {
         error = "no COMMAND given";
         return false;

@@ -5,12 +5,14 @@
 
 // What the command line of lnw asks for.
 struct Options {
-    enum class Mode { Filter, InPlace, Help, Version };
+    enum class Mode { Filter, InPlace, Restore, Help, Version };
 
     Mode mode = Mode::Filter;
     bool keepLines = true;
     bool deleteBackups = false;
     bool bytes = false;  // --bytes: every line as 8-bit bytes
+    unsigned jobs = 0;      // -j N: files rewritten at once; 0 for as many as cores
+    bool progress = false;  // --progress: show it also when standard error is no terminal
     std::string listFile;  // -i --list LISTFILE; empty otherwise
     std::string command;
     std::vector<std::string> files;

@@ -14,6 +14,8 @@ ParallelRewrite::ParallelRewrite(const std::vector<std::string>& paths, const Se
     const unsigned workers = std::max(1u, settings.workers);
     for (unsigned worker = 0; worker < workers; ++worker) {
         commands.emplace_back(new Command);
+        if (settings.prepare)
+            settings.prepare(*commands.back());
         commands.back()->Parse(settings.commandText);
         commands.back()->SetKeepLineIfNoMatch(settings.keepLineIfNoMatch);
         if (settings.choiceFor)

@@ -32,6 +32,8 @@ public:
         // Where each file's command depends on what the file holds: makes a
         // worker's choice from the worker's own parsed command.
         std::function<std::unique_ptr<CommandChoice>(Command& parsed)> choiceFor;
+        // Sets up each worker's command before it parses the text.
+        std::function<void(Command& command)> prepare;
     };
     // A file rewritten with its backup kept, as it was right after writing.
     struct RewrittenFile {
