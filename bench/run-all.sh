@@ -7,6 +7,7 @@ here=$(dirname "$0")
 
 bash "$here/cli.sh" "$build_dir"
 bash "$here/in-place.sh" "$build_dir"
+bash "$here/in-place-jobs.sh" "$build_dir"
 bash "$here/utf8.sh" "$build_dir"
 for gui_bench in "$here"/gui-*.sh; do
   [[ -e "$gui_bench" ]] || continue
