@@ -35,7 +35,7 @@ duration_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 cmp -s f expected || { echo "a run to the end does not give the expected bytes" >&2; exit 1; }
 echo "file: $(stat -c %s original) bytes; one rewrite takes about $duration_ms ms"
 
-lost=0; rerun_failed=0; before_move=0; in_backup=0; finished=0
+lost=0; rerun_failed=0; before_move=0; in_backup=0; finished=0; finished_with_backup=0
 for ((round = 1; round <= rounds; ++round)); do
     options=(-i)
     (( round % 2 )) && options+=(--delete-backups)
@@ -49,7 +49,11 @@ for ((round = 1; round <= rounds; ++round)); do
 
     # The original bytes must be whole in the file or in its backup.
     if [[ -f f.bak ]] && cmp -s f.bak original; then
-        in_backup=$((in_backup + 1))
+        if [[ -f f ]] && cmp -s f expected; then
+            finished_with_backup=$((finished_with_backup + 1))
+        else
+            in_backup=$((in_backup + 1))
+        fi
         mv -f f.bak f               # recovery: the backup back under the name
     elif [[ -f f ]] && cmp -s f original; then
         before_move=$((before_move + 1))
@@ -72,6 +76,7 @@ for ((round = 1; round <= rounds; ++round)); do
 done
 
 echo "rounds: $rounds (backups deleted in $(( (rounds + 1) / 2 )), kept in $(( rounds / 2 )))"
-echo "killed before the move aside: $before_move; original in the backup: $in_backup; finished before the kill: $finished"
+echo "killed before the move aside: $before_move; during the rewrite (original in the backup): $in_backup;"
+echo "finished before the kill: $finished_with_backup with the backup still there, $finished without"
 echo "original bytes lost: $lost; reruns after recovery failed: $rerun_failed"
 [[ $lost -eq 0 && $rerun_failed -eq 0 ]]
