@@ -1,5 +1,6 @@
 // Start processing in the real main window against `lnw -i`, each on its own
 // fresh copies of the same file, in the same run.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,21 @@
 #include "bench/gui_bench_support.h"
 #include "frame/my_frame.h"
 #include "processing/byte_text.h"
+#include "processing/processing_dialog.h"
 #include "settings/my_file_config.h"
+
+
+// Runs the progress dialog as its modal loop does: a tick every 50 ms,
+// repainting in between, until the run is over.
+class ProgressToTheEnd : public wxExpectModalBase<ProcessingDialog, ProgressToTheEnd> {
+protected:
+    int OnInvoked(ProcessingDialog* dialog) const override
+    {
+        while (!dialog->Step(std::chrono::milliseconds(50)))
+            wxYield();
+        return wxID_OK;
+    }
+};
 
 namespace fs = std::filesystem;
 
@@ -70,7 +85,7 @@ int main(int argc, char** argv)
         MyFrame* frame = ShowFrame(files, config);
         wxCommandEvent start(wxEVT_BUTTON);
         const double begin = Now();
-        wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<wxMessageDialog>(wxID_OK));
+        wxTEST_DIALOG(frame->OnStartProcessing(start), ProgressToTheEnd(), wxExpectModal<wxMessageDialog>(wxID_OK));
         guiSeconds = SecondsSince(begin);
         frame->Destroy();
         SettleEvents();
