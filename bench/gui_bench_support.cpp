@@ -28,7 +28,8 @@ bool StartToolkit(int& argc, char** argv)
     wxXmlResource::Get()->InitAllHandlers();
     return wxXmlResource::Get()->Load("data/main_panel.xrc") &&
            wxXmlResource::Get()->Load("data/dialogs/start_screen.xrc") &&
-           wxXmlResource::Get()->Load("data/dialogs/preferences.xrc");
+           wxXmlResource::Get()->Load("data/dialogs/preferences.xrc") &&
+           wxXmlResource::Get()->Load("data/dialogs/processing_progress.xrc");
 }
 
 void StopToolkit()
