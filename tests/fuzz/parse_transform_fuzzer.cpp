@@ -4,6 +4,7 @@
 // byte chooses the row used for PlaceCountersAtRow.
 #include "language/command.h"
 #include "language/sub_command.h"
+#include "reference_range.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -73,26 +74,11 @@ std::string Convert(std::string text, int mode)
 
 std::string Evaluate(const SubCommand& sub, std::string line, int mode, bool keep);
 
-// Character by character over 1-based positions, as the rules state them: a
-// position counted from the end is n + 1 - p; the range runs from its first
-// position to its end position (the first plus the count, less one, when the
-// second field is a count), both included, and stops at the end of the line.
 std::string EvaluateRange(const SubCommand& sub, std::string line, int mode, bool keep)
 {
     if (sub.Inner())
         line = Evaluate(*sub.Inner(), line, mode, keep);
-    const SubCommand::RangeFields& f = sub.GetRange();
-    const long long n = static_cast<long long>(line.size());
-    if (f.first < 1 || f.first > n)
-        return {};
-    const long long from = f.firstFromStart ? f.first : n + 1 - f.first;
-    long long to = from + f.second - 1;
-    if (f.secondIsEnd)
-        to = f.secondFromStart ? f.second : n + 1 - static_cast<long long>(f.second);
-    std::string selected;
-    for (long long position = from; position <= to && position <= n; ++position)
-        selected += line[static_cast<std::size_t>(position - 1)];
-    return Convert(selected, mode);
+    return Convert(ReferenceRange(sub.GetRange(), line), mode);
 }
 
 std::string EvaluateSearch(const SubCommand& sub, std::string line, int mode, bool keep)

@@ -5,6 +5,7 @@
 // Input layout: a command text, then lines, separated by '\n'.
 #include "language/command.h"
 #include "language/sub_command.h"
+#include "reference_range.h"
 
 #include <utf8proc.h>
 
@@ -135,25 +136,9 @@ struct Reference {
         return Search(sub, line, mode);
     }
 
-    // Character by character over 1-based positions, as the rules state them
-    // (not the start-and-count arithmetic of the code under test): a position
-    // counted from the end is n + 1 - p; the range runs from its first position
-    // to its end position (the first plus the count, less one, when the second
-    // field is a count), both included, and stops at the end of the line.
     Text Range(const SubCommand& sub, const Text& line, int mode) const
     {
-        const SubCommand::RangeFields& f = sub.GetRange();
-        const long long n = static_cast<long long>(line.size());
-        if (f.first < 1 || f.first > n)
-            return {};
-        const long long from = f.firstFromStart ? f.first : n + 1 - f.first;
-        long long to = from + f.second - 1;
-        if (f.secondIsEnd)
-            to = f.secondFromStart ? f.second : n + 1 - static_cast<long long>(f.second);
-        Text selected;
-        for (long long position = from; position <= to && position <= n; ++position)
-            selected.push_back(line[static_cast<std::size_t>(position - 1)]);
-        return Convert(selected, mode);
+        return Convert(ReferenceRange(sub.GetRange(), line), mode);
     }
 
     Text Search(const SubCommand& sub, const Text& line, int mode) const
