@@ -41,6 +41,46 @@ bool TextLines::Load(const std::string& path, std::string& reason, FileSystem& s
     return true;
 }
 
+// A line is known whole once the next one has started: only then is a CR
+// at the end of what was read known to be a line end of its own or the
+// first half of CR LF.
+bool TextLines::LoadFirst(const std::string& path, std::size_t count, std::string& reason, FileSystem& system)
+{
+    Clear();
+    struct stat info;
+    FileDescriptor file = OpenRegularFile(system, AT_FDCWD, path, 0, info, reason);
+    if (!file.IsOpen())
+        return false;
+    if (count == 0) {
+        utf8 = true;
+        return true;
+    }
+    bytes.resize(kFirstBlock);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            IndexStarts();
+            if (Count() > count)
+                break;
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = system.Read(file.Get(), &bytes[used], bytes.size() - used);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            reason = SystemReason(errno);
+            Clear();
+            return false;
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    IndexStarts();
+    Truncate(count);
+    utf8 = IsValidUtf8(bytes);
+    return true;
+}
+
 void TextLines::Assign(std::string newBytes)
 {
     bytes = std::move(newBytes);
@@ -114,6 +154,11 @@ void CollectLineStarts(const std::string& bytes, std::vector<Offset>& starts)
 void TextLines::IndexLines()
 {
     utf8 = IsValidUtf8(bytes);
+    IndexStarts();
+}
+
+void TextLines::IndexStarts()
+{
     narrowStarts = {};
     wideStarts = {};
     wide = bytes.size() > UINT32_MAX;

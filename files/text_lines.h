@@ -22,6 +22,11 @@ public:
         std::string reason;
         return Load(path, reason);
     }
+    // Reads only as far as the first `count` lines reach (plus at most one
+    // block), so that a huge file costs no more than those lines; refuses
+    // what Load refuses. Whether these lines are valid UTF-8 decides IsUtf8.
+    bool LoadFirst(const std::string& path, std::size_t count, std::string& reason,
+                   FileSystem& system = RealFileSystem());
     // Takes the bytes as they are, e.g. for tests.
     void Assign(std::string bytes);
     void Clear();
@@ -41,8 +46,12 @@ public:
         return std::string_view(bytes.data() + start, next - start - TerminatorBefore(next, start));
     }
 
+    // The first block LoadFirst reads; each further one doubles what it holds.
+    static constexpr std::size_t kFirstBlock = std::size_t(1) << 16;
+
 private:
     void IndexLines();
+    void IndexStarts();
 
     std::size_t StartOf(std::size_t index) const
     {

@@ -32,19 +32,16 @@ const TextLines& MyFrame::ExampleLines() const
 // that it cannot be opened and leaves the selection.
 bool MyFrame::LoadExampleLines(const wxString& path, TextLines& lines)
 {
-    if (!lines.Load(PathBytes(path)))
-        return false;
+    std::string reason;
     switch (config->LinesToLoadChoice()) {
     case LinesToLoad::All:
-        break;
+        return lines.Load(PathBytes(path), reason);
     case LinesToLoad::None:
-        lines.Clear();
-        break;
+        return lines.LoadFirst(PathBytes(path), 0, reason);
     case LinesToLoad::First:
-        lines.Truncate(static_cast<size_t>(std::max(0, config->LoadLinesCount)));
-        break;
+        return lines.LoadFirst(PathBytes(path), static_cast<size_t>(std::max(0, config->LoadLinesCount)), reason);
     }
-    return true;
+    return false;
 }
 
 // The page holding the old lines lets go of them first. With nothing to be

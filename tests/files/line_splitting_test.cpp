@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -131,6 +132,24 @@ TEST(TextLines, TruncateAfterEveryKindOfLineEnd)
             text.Assign(kSplitCases[row].bytes);
             text.Truncate(count);
             EXPECT_EQ(LinesOf(text), std::vector<std::string>(lines.begin(), lines.begin() + count))
+                << "row " << row << ", count " << count;
+        }
+    }
+}
+
+// Reading only the first lines gives what cutting the whole file does.
+TEST(TextLines, LoadFirstAgreesWithTruncateAfterEveryKindOfLineEnd)
+{
+    ScratchFolder folder;
+    for (std::size_t row = 0; row < std::size(kSplitCases); ++row) {
+        WriteBytes(folder / "f", kSplitCases[row].bytes);
+        const std::vector<std::string>& lines = kSplitCases[row].lines;
+        for (std::size_t count = 0; count <= lines.size() + 1; ++count) {
+            TextLines text;
+            std::string reason;
+            ASSERT_TRUE(text.LoadFirst(folder / "f", count, reason)) << reason;
+            const std::size_t kept = std::min(count, lines.size());
+            EXPECT_EQ(LinesOf(text), std::vector<std::string>(lines.begin(), lines.begin() + kept))
                 << "row " << row << ", count " << count;
         }
     }

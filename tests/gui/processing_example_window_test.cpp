@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 // The example window: what is loaded, and what each row shows.
 
+#include <cstdint>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -144,6 +147,21 @@ TEST_F(ExampleTest, LinesLoadedFollowWhatToLoadAndTheCount)
             EXPECT_EQ(frame->CurrentList()->GetItemText(0, New), "<k1=v1>");
         }
     }
+}
+
+// "First N lines" reads only those: a sparse tail of 5 GiB after them is
+// never read, and a Latin-1 byte in it does not make the rows Latin-1.
+TEST_F(ExampleTest, FirstLinesOfAHugeFileAreShownWithoutReadingTheRest)
+{
+    harness.Config().WhatToLoad = 2;
+    harness.Config().LoadLinesCount = 2;
+    const wxString path = dir.Write("huge.txt", "caf\xc3\xa9\nk2\nk3 \xe9\n");
+    std::filesystem::resize_file(path.utf8_string(), std::uintmax_t(5) << 30);
+    harness.Config().LastCommand = "<[T]>";
+    MyFrame* frame = harness.Open(guitest::StringArray({path}));
+    ASSERT_EQ(frame->CurrentList()->GetItemCount(), 2);
+    EXPECT_EQ(frame->CurrentList()->GetItemText(0, Old), wxString::FromUTF8("caf\xc3\xa9"));
+    EXPECT_EQ(frame->CurrentList()->GetItemText(1, New), "<k2>");
 }
 
 TEST_F(ExampleTest, SyntaxErrorShowsInTheFirstRowOnly)
