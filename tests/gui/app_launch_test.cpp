@@ -16,6 +16,7 @@
 #include "app/launch_arguments.h"
 #include "app/linewright_app.h"
 #include "app/resource_folders.h"
+#include "support/fresh_start_test.h"
 #include "support/gui_test.h"
 
 namespace fs = std::filesystem;
@@ -122,21 +123,8 @@ private:
 };
 
 // Start-up from a working directory of the test's choosing.
-class LaunchTest : public testing::Test {
+class LaunchTest : public FreshStartTest {
 protected:
-    void SetUp() override
-    {
-        guitest::RemoveUserConfig();
-        guitest::UnloadResources();
-    }
-
-    void TearDown() override
-    {
-        wxSetWorkingDirectory(guitest::WorkDir());
-        EXPECT_TRUE(guitest::ReloadResources());
-        guitest::RemoveUserConfig();
-    }
-
     // A copy of the program's data/ (and a help book) in a folder that is
     // not the working directory, as an installation keeps them.
     void Install(const guitest::TempDir& into)

@@ -12,6 +12,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/linewright_app.h"
+#include "support/fresh_start_test.h"
 #include "support/gui_test.h"
 
 namespace fs = std::filesystem;
@@ -19,21 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs in a working directory of its own, from resources that start-up loads itself.
-class StartUpTest : public testing::Test {
+class StartUpTest : public FreshStartTest {
 protected:
-    void SetUp() override
-    {
-        guitest::RemoveUserConfig();
-        guitest::UnloadResources();
-    }
-
-    void TearDown() override
-    {
-        wxSetWorkingDirectory(guitest::WorkDir());
-        EXPECT_TRUE(guitest::ReloadResources());
-        guitest::RemoveUserConfig();
-    }
-
     // A working directory holding the given files of the source tree's data/.
     void EnterWorkDir(std::initializer_list<const char*> dataFiles)
     {
