@@ -77,12 +77,12 @@ pattern=$(awk 'BEGIN { s = sprintf("%119999s", ""); gsub(/ /, "a", s); printf "%
 row3() { printf '| %-34s | %-9s |\n' "$@"; }
 row3 "lnw command" "time"
 row3 "----------------------------------" "---------"
-for spec in "[A;P]|first" "[A;P;350]|350th" "[B;P;1;e]|last" "[B;P;700;e]|700th from the end" \
+for search in "[A;P]|first" "[A;P;350]|350th" "[B;P;1;e]|last" "[B;P;700;e]|700th from the end" \
             "[A;aa;50000000]|aa, 50,000,000th" "[B;aa;50000000;e]|aa, 50,000,000th from the end"; do
-  command=${spec%%|*}
+  command=${search%%|*}
   command=${command/P/$pattern}
   csv="$results/search.csv"
   hyperfine --style none --warmup 1 --min-runs 3 --export-csv "$csv" \
     -n search "$(q "$lnw") $(q "$command") $(q "$long_line") > /dev/null" >/dev/null
-  row3 "${spec#*|}" "$(seconds "$(median_of "$csv" search)")"
+  row3 "${search#*|}" "$(seconds "$(median_of "$csv" search)")"
 done
