@@ -42,6 +42,17 @@ protected:
 
     MyFrame* TopFrame() const { return dynamic_cast<MyFrame*>(wxTheApp->GetTopWindow()); }
 
+    // Runs start-up with one file chosen at the start screen; the main frame,
+    // or null when start-up did not get that far.
+    MyFrame* StartOnOneFile()
+    {
+        bool started = false;
+        wxTEST_DIALOG(started = guitest::RunStartUp(),
+                      wxExpectModal<StartScreenDialog>::Files(
+                          guitest::StringArray({folder.Write("a.txt", "alpha\n")})));
+        return started ? TopFrame() : nullptr;
+    }
+
     static bool NoMainFrameLeft()
     {
         for (wxWindow* window : wxTopLevelWindows)
@@ -166,12 +177,7 @@ TEST_F(StartUpTest, HelpBookIsTheOneInTheWorkingDirectory)
 {
     EnterCompleteWorkDir();
     guitest::WriteHelpBook(folder.PathOf("lnw.htb"), "Manual beside the program");
-    bool started = false;
-    wxTEST_DIALOG(started = guitest::RunStartUp(),
-                  wxExpectModal<StartScreenDialog>::Files(
-                      guitest::StringArray({folder.Write("a.txt", "alpha\n")})));
-    ASSERT_TRUE(started);
-    wxWeakRef<MyFrame> frame = TopFrame();
+    wxWeakRef<MyFrame> frame = StartOnOneFile();
     ASSERT_TRUE(frame);
     wxCommandEvent help(wxEVT_MENU, wxID_HELP);
     frame->ProcessWindowEvent(help);
@@ -212,12 +218,7 @@ TEST_F(StartUpTest, FrameWithoutUsableFileEndsTheProgramAndStoresNothing)
 TEST_F(StartUpTest, OutOfMemoryInAnyHandlerIsReportedByTheFrame)
 {
     EnterCompleteWorkDir();
-    bool started = false;
-    wxTEST_DIALOG(started = guitest::RunStartUp(),
-                  wxExpectModal<StartScreenDialog>::Files(
-                      guitest::StringArray({folder.Write("a.txt", "alpha\n")})));
-    ASSERT_TRUE(started);
-    wxWeakRef<MyFrame> frame = TopFrame();
+    wxWeakRef<MyFrame> frame = StartOnOneFile();
     ASSERT_TRUE(frame);
     frame->CommandLine()->SetValue("[U][T]");
     frame->Bind(wxEVT_MENU, [](wxCommandEvent&) { throw std::bad_alloc(); }, wxID_ADD);
