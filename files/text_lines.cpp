@@ -20,23 +20,8 @@ bool TextLines::Load(const std::string& path, std::string& reason, FileSystem& s
     if (!file.IsOpen())
         return false;
     // One byte more than the file's size lets a single read meet the end.
-    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
-
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t count = system.Read(file.Get(), &bytes[used], bytes.size() - used);
-        if (count == 0)
-            break;
-        if (count < 0) {
-            reason = SystemReason(errno);
-            Clear();
-            return false;
-        }
-        used += static_cast<std::size_t>(count);
-    }
-    bytes.resize(used);
+    if (!ReadFrom(file.Get(), static_cast<std::size_t>(info.st_size) + 1, SIZE_MAX, reason, system))
+        return false;
     IndexLines();
     return true;
 }
@@ -55,29 +40,42 @@ bool TextLines::LoadFirst(const std::string& path, std::size_t count, std::strin
         utf8 = true;
         return true;
     }
-    bytes.resize(kFirstBlock);
+    if (!ReadFrom(file.Get(), kFirstBlock, count, reason, system))
+        return false;
+    IndexStarts();
+    Truncate(count);
+    utf8 = IsValidUtf8(bytes);
+    return true;
+}
+
+// Reads the file to its end into `bytes`, starting with room for `room` bytes
+// and doubling the room whenever it fills; it stops early once the room
+// holds more than `enoughLines` lines.
+bool TextLines::ReadFrom(int file, std::size_t room, std::size_t enoughLines, std::string& reason,
+                         FileSystem& system)
+{
+    bytes.resize(room);
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size()) {
-            IndexStarts();
-            if (Count() > count)
-                break;
+            if (enoughLines != SIZE_MAX) {
+                IndexStarts();
+                if (Count() > enoughLines)
+                    break;
+            }
             bytes.resize(bytes.size() * 2);
         }
-        const ssize_t got = system.Read(file.Get(), &bytes[used], bytes.size() - used);
-        if (got == 0)
+        const ssize_t count = system.Read(file, &bytes[used], bytes.size() - used);
+        if (count == 0)
             break;
-        if (got < 0) {
+        if (count < 0) {
             reason = SystemReason(errno);
             Clear();
             return false;
         }
-        used += static_cast<std::size_t>(got);
+        used += static_cast<std::size_t>(count);
     }
     bytes.resize(used);
-    IndexStarts();
-    Truncate(count);
-    utf8 = IsValidUtf8(bytes);
     return true;
 }
 

@@ -50,6 +50,8 @@ public:
     static constexpr std::size_t kFirstBlock = std::size_t(1) << 16;
 
 private:
+    bool ReadFrom(int file, std::size_t room, std::size_t enoughLines, std::string& reason,
+                  FileSystem& system);
     void IndexLines();
     void IndexStarts();
 
