@@ -4,9 +4,11 @@
 
 // Heads both the short usage and the help.
 #define LNW_SYNOPSIS                                                                    \
-    "Usage: lnw [--no-keep-lines] COMMAND [FILE...]\n"                                  \
-    "       lnw -i [--no-keep-lines] [--delete-backups] COMMAND FILE...\n"              \
-    "       lnw -i [--no-keep-lines] [--delete-backups] --list LISTFILE COMMAND\n"        \
+    "Usage: lnw [--no-keep-lines] [--bytes] COMMAND [FILE...]\n"                        \
+    "       lnw -i [--no-keep-lines] [--bytes] [--delete-backups] [-j N] [--progress]\n" \
+    "              COMMAND FILE...\n"                                                   \
+    "       lnw -i [--no-keep-lines] [--bytes] [--delete-backups] [-j N] [--progress]\n" \
+    "              --list LISTFILE COMMAND\n"                                           \
     "       lnw --restore FILE...\n"
 
 const char* const kUsage = LNW_SYNOPSIS "Try 'lnw --help' for more information.\n";

@@ -1,9 +1,12 @@
+#include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cli/options.h"
+#include "files/scratch_folder.h"
 
 namespace {
 
@@ -35,6 +38,41 @@ TEST(ParseOptions, TakesOptionsAnywhereBeforeTheDoubleDash)
         EXPECT_EQ(options.listFile, row.listFile);
         EXPECT_EQ(options.deleteBackups, row.deleteBackups);
     }
+}
+
+// Each option that the help explains, in the usage of --help, in the man
+// page's synopsis and in the manual's usage.
+TEST(LnwHelp, EveryOptionStandsInEveryUsage)
+{
+    const char* source = std::getenv("LNW_SOURCE_DIR");
+    ASSERT_TRUE(source && *source) << "LNW_SOURCE_DIR is not set";
+    std::string man = ReadBytes(std::string(source) + "/manual/man/lnw.1");
+    man = man.substr(0, man.find(".SH DESCRIPTION"));
+    man = std::regex_replace(man, std::regex(R"(\\-)"), "-");
+    std::string manual = ReadBytes(std::string(source) + "/manual/output/lnw.html");
+    manual = manual.substr(0, manual.find("</pre>"));
+    const std::string help = kHelp;
+    const std::string usage = help.substr(0, help.find("\n\n"));
+    ASSERT_NE(man.find("--restore"), std::string::npos);
+    ASSERT_NE(manual.find("--restore"), std::string::npos);
+
+    const std::string* const usages[] = {&usage, &man, &manual};
+    const std::regex listed(R"(\n  (-[a-z], )?(--[a-z-]+))");
+    int options = 0;
+    for (std::sregex_iterator match(help.begin(), help.end(), listed), end; match != end; ++match) {
+        const std::string shortForm = (*match)[1].length() ? (*match)[1].str().substr(0, 2) : "";
+        const std::string longForm = (*match)[2];
+        if (longForm == "--help" || longForm == "--version")
+            continue;
+        ++options;
+        for (const std::string* text : usages) {
+            const bool named = text->find(longForm) != std::string::npos ||
+                               (!shortForm.empty() && (text->find(shortForm + " ") != std::string::npos ||
+                                                     text->find(shortForm + "\n") != std::string::npos));
+            EXPECT_TRUE(named) << longForm << " is missing in:\n" << *text;
+        }
+    }
+    EXPECT_EQ(options, 8);
 }
 
 }  // namespace
