@@ -45,7 +45,8 @@ TEST(ParseOptions, TakesOptionsAnywhereBeforeTheDoubleDash)
 TEST(LnwHelp, EveryOptionStandsInEveryUsage)
 {
     const char* source = std::getenv("LNW_SOURCE_DIR");
-    ASSERT_TRUE(source && *source) << "LNW_SOURCE_DIR is not set";
+    if (!source || !*source)
+        source = LNW_DEFAULT_SOURCE_DIR;
     std::string man = ReadBytes(std::string(source) + "/manual/man/lnw.1");
     man = man.substr(0, man.find(".SH DESCRIPTION"));
     man = std::regex_replace(man, std::regex(R"(\\-)"), "-");
