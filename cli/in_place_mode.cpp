@@ -56,7 +56,7 @@ int RunInPlace(Command& command, const Options& options, StderrReporter& reporte
     settings.prepare = [characters](Command& own) { own.SetCharacters(characters); };
 
     InterruptFlag interrupt;
-    ProgressLine progress(reporter, options.progress || ProgressLine::ShownByDefault());
+    ProgressLine progress(reporter, ProgressLine::StyleFor(options.progress));
     ParallelRewrite run(paths, settings, system);
     bool stopped = false;
     while (!run.Over()) {
@@ -67,7 +67,7 @@ int RunInPlace(Command& command, const Options& options, StderrReporter& reporte
         run.HandOn(progress, std::chrono::milliseconds(100));
         progress.Show(ProgressText(run.Progress()));
     }
-    progress.Wipe();
+    progress.End();
     if (!run.Failed().empty()) {
         reporter.Warning(kFailedFilesHeading);
         for (const std::string& path : run.Failed())

@@ -8,6 +8,8 @@
 namespace {
 
 const char* const kWipe = "\r\033[K";
+// Enough to follow a long run in a log, few enough to keep the log short.
+constexpr std::chrono::seconds kLineInterval(1);
 
 // Columns of the terminal; a line that fits never wraps and so can be wiped.
 std::size_t Width()
@@ -20,16 +22,24 @@ std::size_t Width()
 
 }  // namespace
 
-ProgressLine::ProgressLine(ProblemReporter& reporter, bool enabled) : reporter(reporter), enabled(enabled) {}
+ProgressLine::ProgressLine(ProblemReporter& reporter, Style style) : reporter(reporter), style(style) {}
 
-bool ProgressLine::ShownByDefault()
+ProgressLine::Style ProgressLine::StyleFor(bool asked)
 {
-    return isatty(STDERR_FILENO) != 0;
+    if (isatty(STDERR_FILENO))
+        return Style::Updating;
+    return asked ? Style::Lines : Style::None;
 }
 
 void ProgressLine::Show(const std::string& text)
 {
-    if (!enabled || (shown && text == last))
+    if (style == Style::Lines) {
+        last = text;
+        if (written.empty() || std::chrono::steady_clock::now() - writtenAt >= kLineInterval)
+            WriteLine(text);
+        return;
+    }
+    if (style != Style::Updating || (shown && text == last))
         return;
     last = text;
     const std::string fitted = text.substr(0, Width());
@@ -37,6 +47,22 @@ void ProgressLine::Show(const std::string& text)
     std::fwrite(fitted.data(), 1, fitted.size(), stderr);
     std::fflush(stderr);
     shown = true;
+}
+
+void ProgressLine::End()
+{
+    if (style == Style::Lines && last != written)
+        WriteLine(last);
+    Wipe();
+}
+
+void ProgressLine::WriteLine(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    written = text;
+    writtenAt = std::chrono::steady_clock::now();
 }
 
 void ProgressLine::Wipe()

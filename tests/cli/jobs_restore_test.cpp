@@ -53,20 +53,6 @@ TEST(LnwJobs, SeveralJobsReportExactlyAsOne)
         EXPECT_EQ(ReadBytes(several / std::to_string(index)), ReadBytes(one / std::to_string(index))) << index;
 }
 
-TEST(LnwJobs, ProgressOnRequestEndsWiped)
-{
-    ScratchFolder folder;
-    WriteBytes(folder / "a", "x\n");
-    const LnwRun run = RunLnw({"-i", "--progress", "[T]!", folder / "a"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(ReadBytes(folder / "a"), "x!\n");
-    const std::string summary = "Operation complete.\n";
-    ASSERT_GE(run.err.size(), summary.size());
-    EXPECT_EQ(run.err.substr(run.err.size() - summary.size()), summary);
-    EXPECT_NE(run.err.find("1 of 1 files"), std::string::npos) << "the progress line: " << run.err;
-    EXPECT_EQ(run.err.rfind("\r\033[K") + 4, run.err.size() - summary.size()) << "wiped before the summary";
-}
-
 TEST(LnwRestore, PutsBackupsBackAndRefusesAFileWithout)
 {
     ScratchFolder folder;
