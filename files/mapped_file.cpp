@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "files/shrink_guard.h"
+
 namespace {
 
 std::uint64_t PageSize()
@@ -52,11 +54,14 @@ bool MappedFile::Open(const std::string& path)
     }
     data = static_cast<const char*>(mapped);
     size = length;
+    guard = ShrinkGuard::Guard(data, static_cast<std::size_t>(size));
     return true;
 }
 
 void MappedFile::Close()
 {
+    ShrinkGuard::Unguard(guard);
+    guard = -1;
     if (data)
         munmap(const_cast<char*>(data), static_cast<std::size_t>(size));
     if (fd >= 0)
@@ -87,4 +92,10 @@ void MappedFile::Release(std::uint64_t from, std::uint64_t to) const
     to = std::min(to, size) / page * page;
     if (data && from < to)
         madvise(const_cast<char*>(data) + from, static_cast<std::size_t>(to - from), MADV_DONTNEED);
+}
+
+bool MappedFile::Shrunk() const
+{
+    struct stat info;
+    return fd >= 0 && fstat(fd, &info) == 0 && static_cast<std::uint64_t>(info.st_size) < size;
 }

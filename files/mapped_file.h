@@ -7,7 +7,8 @@
 
 // A regular file mapped whole and read-only, as it was when it was opened.
 // Pages are read from the file only when touched, so mapping a file far
-// larger than memory costs nothing until its bytes are looked at.
+// larger than memory costs nothing until its bytes are looked at. Pages past
+// the end of a file that shrank since read as NUL bytes (see ShrinkGuard).
 class MappedFile {
 public:
     MappedFile() = default;
@@ -35,10 +36,17 @@ public:
     // again when touched. Keeps a scan through a huge file from staying resident.
     void Release(std::uint64_t from, std::uint64_t to) const;
 
+    // Whether the file is now smaller than when it was mapped: somebody
+    // else truncated it. The bytes past its new end then read as NUL bytes
+    // (instead of ending the program with SIGBUS), so what is shown is no
+    // longer what the file holds.
+    bool Shrunk() const;
+
 private:
     int fd = -1;  // kept for finding holes
     const char* data = nullptr;
     std::uint64_t size = 0;
     dev_t device = 0;
     ino_t inode = 0;
+    int guard = -1;  // the ShrinkGuard ticket of the mapping
 };
