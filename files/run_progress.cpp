@@ -6,12 +6,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "files/file_identity.h"
+
 namespace {
 
-std::uint64_t SizeOf(const std::string& path)
+// A regular file's identity and size; none for anything else.
+struct stat Regular(const std::string& path)
 {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return info;
 }
 
 std::string Megabytes(std::uint64_t bytes)
@@ -25,7 +30,9 @@ RunProgress::RunProgress(const std::vector<std::string>& paths)
     : paths(paths), finished(new std::atomic<bool>[paths.size()]), start(std::chrono::steady_clock::now())
 {
     for (std::size_t index = 0; index < paths.size(); ++index) {
-        sizes.push_back(SizeOf(paths[index]));
+        const struct stat info = Regular(paths[index]);
+        sizes.push_back(static_cast<std::uint64_t>(info.st_size));
+        identities.push_back(IdentityOf(info));
         total += sizes.back();
         finished[index] = false;
     }
@@ -48,8 +55,11 @@ RunProgress::Figures RunProgress::Now(const std::vector<std::size_t>& running) c
     for (std::size_t index : running) {
         if (finished[index])
             continue;
-        // The new file under the old name grows as it is written.
-        figures.bytesDone += std::min(SizeOf(paths[index]), sizes[index]);
+        // The new file under the old name grows as it is written; until the
+        // old file is moved aside, the name still holds that one.
+        const struct stat info = Regular(paths[index]);
+        if (IdentityOf(info) != identities[index])
+            figures.bytesDone += std::min(static_cast<std::uint64_t>(info.st_size), sizes[index]);
         if (figures.current.empty())
             figures.current = paths[index];
     }

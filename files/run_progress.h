@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_identity.h"
+
 // How far a run of rewrites has come, for a progress display. Units finish
 // on any thread; the figures are read on one.
 class RunProgress {
@@ -33,6 +35,7 @@ public:
 private:
     std::vector<std::string> paths;
     std::vector<std::uint64_t> sizes;
+    std::vector<FileIdentity> identities;  // of the old files, as the run starts
     std::uint64_t total = 0;
     std::unique_ptr<std::atomic<bool>[]> finished;
     std::atomic<std::size_t> filesDone{0};

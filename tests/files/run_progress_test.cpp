@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,14 @@ TEST(RunProgress, CountsFinishedFilesAndTheNewFilesInProgress)
     WriteBytes(paths[2], std::string(4000, 'c'));
     RunProgress progress(paths);
     progress.Finished(0);
-    WriteBytes(paths[1], std::string(500, 'B'));  // the new file so far
+    // b is moved aside and its new file written so far; c is not moved aside yet.
+    ASSERT_EQ(std::rename(paths[1].c_str(), (paths[1] + ".bak").c_str()), 0);
+    WriteBytes(paths[1], std::string(500, 'B'));
     const RunProgress::Figures figures = progress.Now({1, 2});
     EXPECT_EQ(figures.filesDone, 1u);
     EXPECT_EQ(figures.filesTotal, 3u);
     EXPECT_EQ(figures.bytesTotal, 7000u);
-    EXPECT_EQ(figures.bytesDone, 1000u + 500u + 4000u);
+    EXPECT_EQ(figures.bytesDone, 1000u + 500u);
     EXPECT_EQ(figures.current, paths[1]);
 }
 
