@@ -1,19 +1,22 @@
 #include "files/mapped_lines.h"
 
 #include <new>
-#include <vector>
 
-#include "files/line_scanner.h"
+#include "language/utf8_text.h"
 
 namespace {
 
-// How far the worker searches between two looks at the stop flag and at holes.
+// How far a step searches: between two looks at the stop flag and at holes.
 constexpr std::uint64_t kChunk = std::uint64_t(1) << 20;
-// How much it scans between two publications of what it found.
+// How much the worker scans between two publications of what it found, and
+// how far a reader goes on between two releases of the pages it has passed.
 constexpr std::uint64_t kPublishEvery = std::uint64_t(8) << 20;
+constexpr std::uint64_t kReleaseEvery = kPublishEvery;
 
 }  // namespace
 
+// The first chunk is searched before Open returns: a small file is complete
+// at once, and a large one shows its first rows without waiting for a thread.
 bool MappedLines::Open(const std::string& path, std::uint64_t lineLimit)
 {
     Close();
@@ -22,7 +25,12 @@ bool MappedLines::Open(const std::string& path, std::uint64_t lineLimit)
     index.reset(new SparseLineIndex);
     limit = lineLimit;
     stop = false;
-    worker = std::thread(&MappedLines::Scan, this);
+    utf8 = true;
+    auto scan = std::make_unique<Scan>(file);
+    while (Step(*scan) && scan->published.scannedTo < kChunk) {
+    }
+    if (!scan->published.complete)
+        worker = std::thread(&MappedLines::RunWorker, this, std::move(scan));
     return true;
 }
 
@@ -34,6 +42,7 @@ void MappedLines::Close()
     index.reset();
     file.Close();
     cursorValid = false;
+    releasedTo = 0;
 }
 
 SparseLineIndex::Progress MappedLines::Progress() const
@@ -47,50 +56,78 @@ void MappedLines::WaitUntilComplete() const
         index->WaitUntilComplete();
 }
 
-void MappedLines::Scan()
+void MappedLines::RunWorker(std::unique_ptr<Scan> scan)
 {
-    LineScanner scanner(file.Data(), file.Size(), 0);
-    std::vector<SparseLineIndex::Checkpoint> pending;
-    SparseLineIndex::Checkpoint last{0, 0};
-    SparseLineIndex::Progress published;
-    std::uint64_t lines = 0;
-    std::uint64_t released = 0;
-    try {
-        for (;;) {
-            const bool done = scanner.AtEnd() || lines >= limit;
-            if (done || scanner.SearchedTo() - published.scannedTo >= kPublishEvery ||
-                (published.lines == 0 && lines > 0)) {
-                published = {lines, scanner.SearchedTo(), done};
-                index->Publish(pending, published);
-                pending.clear();
-                file.Release(released, scanner.SearchedTo());
-                released = scanner.SearchedTo();
-            }
-            if (done || stop)
-                return;
-            // A hole holds no line end: the search jumps over it.
-            const std::uint64_t dataAt = file.DataFrom(scanner.SearchedTo());
-            if (dataAt > scanner.SearchedTo()) {
-                scanner.SkipTo(dataAt);
-                continue;
-            }
-            const std::uint64_t chunkEnd = scanner.SearchedTo() + kChunk;
-            while (lines < limit && !scanner.AtEnd() && scanner.Next(chunkEnd)) {
-                ++lines;
-                if (!scanner.AtEnd() && SparseLineIndex::Keeps(last, lines, scanner.Position())) {
-                    last = {lines, scanner.Position()};
-                    pending.push_back(last);
-                }
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        // The index ends where it got to: the lines found so far stay readable.
-        published.complete = true;
-        index->Publish({}, published);
+    while (!stop && Step(*scan)) {
     }
 }
 
-std::string_view MappedLines::Line(std::uint64_t number)
+bool MappedLines::Step(Scan& scan)
+{
+    try {
+        LineScanner& scanner = scan.scanner;
+        const bool done = scanner.AtEnd() || scan.lines >= limit;
+        if (done || scanner.SearchedTo() - scan.published.scannedTo >= kPublishEvery ||
+            scan.published.scannedTo < kChunk) {
+            CheckUtf8(scan);
+            scan.published = {scan.lines, scanner.SearchedTo(), done};
+            index->Publish(scan.pending, scan.published);
+            scan.pending.clear();
+            file.Release(scan.released, scanner.SearchedTo());
+            scan.released = scanner.SearchedTo();
+        }
+        if (done)
+            return false;
+        // A hole holds no line end: the search jumps over it.
+        const std::uint64_t dataAt = file.DataFrom(scanner.SearchedTo());
+        if (dataAt > scanner.SearchedTo()) {
+            CheckUtf8(scan);
+            scan.checkedUtf8To = dataAt;
+            scanner.SkipTo(dataAt);
+        } else {
+            FindLines(scan);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        // The index ends where it got to: the lines found so far stay readable.
+        scan.published.complete = true;
+        index->Publish({}, scan.published);
+        return false;
+    }
+}
+
+void MappedLines::FindLines(Scan& scan)
+{
+    LineScanner& scanner = scan.scanner;
+    const std::uint64_t chunkEnd = scanner.SearchedTo() + kChunk;
+    while (scan.lines < limit && !scanner.AtEnd() && scanner.Next(chunkEnd)) {
+        ++scan.lines;
+        if (!scanner.AtEnd() && SparseLineIndex::Keeps(scan.last, scan.lines, scanner.Position())) {
+            scan.last = {scan.lines, scanner.Position()};
+            scan.pending.push_back(scan.last);
+        }
+    }
+}
+
+// The bytes searched so far, up to where a character may start; a hole
+// skipped reads as NUL bytes, which are valid.
+void MappedLines::CheckUtf8(Scan& scan)
+{
+    if (!utf8)
+        return;
+    const char* data = file.Data();
+    const std::uint64_t searched = scan.scanner.SearchedTo();
+    std::uint64_t to = searched;
+    while (to < file.Size() && to > scan.checkedUtf8To && searched - to < 3 && IsContinuationByte(data[to]))
+        --to;
+    if (to <= scan.checkedUtf8To)
+        return;
+    if (!IsValidUtf8(std::string_view(data + scan.checkedUtf8To, static_cast<std::size_t>(to - scan.checkedUtf8To))))
+        utf8 = false;
+    scan.checkedUtf8To = to;
+}
+
+std::string_view MappedLines::Line(std::uint64_t number) const
 {
     SparseLineIndex::Checkpoint before, after;
     bool hasAfter = false;
@@ -122,4 +159,13 @@ std::string_view MappedLines::Line(std::uint64_t number)
     cursorStart = next;
     const std::uint64_t end = next - TerminatorBefore(data, next, start);
     return std::string_view(data + start, static_cast<std::size_t>(end - start));
+}
+
+void MappedLines::ReleaseBefore(std::string_view line) const
+{
+    const std::uint64_t offset = static_cast<std::uint64_t>(line.data() - file.Data());
+    if (offset < releasedTo + kReleaseEvery)
+        return;
+    file.Release(releasedTo, offset);
+    releasedTo = offset;
 }

@@ -6,15 +6,17 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
+#include "files/line_scanner.h"
 #include "files/mapped_file.h"
 #include "files/sparse_line_index.h"
 
-// The lines of one file, for a preview of any size. The file is mapped and a
-// worker thread finds where its lines start, keeping a sparse index; the
-// lines it has passed can be read at once, while it goes on. With a limit it
-// stops after that many lines, so that only those are read. Line ends as in
-// LineScanner; bytes as they are.
+// The lines of one file, for a preview of any size. The file is mapped and
+// its lines' starts are found, keeping a sparse index: the first mebibyte at
+// once, the rest by a worker thread. The lines it has passed can be read at
+// once, while it goes on. With a limit it stops after that many lines, so
+// that only those are read. Line ends as in LineScanner; bytes as they are.
 class MappedLines {
 public:
     static constexpr std::uint64_t kAllLines = ~std::uint64_t(0);
@@ -34,24 +36,48 @@ public:
     // The lines found so far; `complete` once that is all of them (up to the limit).
     SparseLineIndex::Progress Progress() const;
     void WaitUntilComplete() const;
+    // No byte looked at so far breaks UTF-8; with a complete progress over
+    // the whole file, the file is valid UTF-8.
+    bool Utf8SoFar() const { return utf8; }
 
     // Line `number`, which must be below Progress().lines, without its end.
     // The text stays valid until Close; one thread at a time reads lines.
-    std::string_view Line(std::uint64_t number);
+    std::string_view Line(std::uint64_t number) const;
+    // The pages before `line` (a text Line gave) leave memory; they are read
+    // again when touched. Keeps a pass through a huge file from staying resident.
+    void ReleaseBefore(std::string_view line) const;
 
     const MappedFile& File() const { return file; }
     std::uint64_t CheckpointCount() const { return index ? index->CheckpointCount() : 0; }
 
 private:
-    void Scan();
+    // The scan's state, kept by whoever scans: Open, then the worker.
+    struct Scan {
+        explicit Scan(const MappedFile& file) : scanner(file.Data(), file.Size(), 0) {}
+        LineScanner scanner;
+        std::vector<SparseLineIndex::Checkpoint> pending;
+        SparseLineIndex::Checkpoint last{0, 0};
+        SparseLineIndex::Progress published;
+        std::uint64_t lines = 0;
+        std::uint64_t released = 0;
+        std::uint64_t checkedUtf8To = 0;
+    };
+    // One step of the scan: a chunk searched, published now and then.
+    // False once the scan is over.
+    bool Step(Scan& scan);
+    void FindLines(Scan& scan);
+    void CheckUtf8(Scan& scan);
+    void RunWorker(std::unique_ptr<Scan> scan);
 
     MappedFile file;
     std::unique_ptr<SparseLineIndex> index;
     std::uint64_t limit = kAllLines;
     std::atomic<bool> stop{false};
+    std::atomic<bool> utf8{true};
     std::thread worker;
     // The line after the one read last, where reading in order goes on.
-    bool cursorValid = false;
-    std::uint64_t cursorLine = 0;
-    std::uint64_t cursorStart = 0;
+    mutable bool cursorValid = false;
+    mutable std::uint64_t cursorLine = 0;
+    mutable std::uint64_t cursorStart = 0;
+    mutable std::uint64_t releasedTo = 0;
 };

@@ -23,6 +23,8 @@ public:
     // window at its old place when it can and centring the line otherwise.
     // Returns that row.
     std::uint64_t Show(std::uint64_t line);
+    // Moves the window so that `line` lies in its middle, as far as the file allows.
+    void CentreOn(std::uint64_t line);
     void ToStart() { first = 0; }
     void ToEnd() { first = lines - Rows0(); }
 

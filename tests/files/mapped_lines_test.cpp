@@ -113,6 +113,55 @@ TEST(MappedLines, FirstLinesReadOnlyThoseLines)
     EXPECT_EQ(mapped.Line(1), "two");
 }
 
+TEST(MappedLines, SmallFileIsCompleteWhenOpened)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "f", Joined("row ", 1000, "\n"));
+    MappedLines mapped;
+    ASSERT_TRUE(mapped.Open(folder / "f"));
+    const SparseLineIndex::Progress progress = mapped.Progress();
+    EXPECT_TRUE(progress.complete);
+    EXPECT_EQ(progress.lines, 1000u);
+    EXPECT_EQ(mapped.Line(999), "row 999");
+}
+
+struct Utf8Case {
+    const char* name;
+    std::string text;
+    bool utf8;
+};
+
+// Sequences placed across the places where the worker's checks meet.
+TEST(MappedLines, TellsWhetherTheWholeFileIsUtf8)
+{
+    const std::string e = "\xc3\xa9";  // é
+    const std::string euro = "\xe2\x82\xac";
+    auto around = [](std::uint64_t offset, const std::string& sequence, std::size_t splitAt) {
+        std::string text(offset - splitAt, 'a');
+        return text + sequence + std::string(100, 'b') + "\n";
+    };
+    const std::uint64_t mebibyte = 1 << 20;
+    const Utf8Case cases[] = {
+        {"ASCII", "plain\ntext\n", true},
+        {"accents", "gen" + e + "ve\n" + euro + "\n", true},
+        {"Latin-1 at the start", "gen\xe8ve\n", false},
+        {"Latin-1 after 20 MiB", std::string(20 * mebibyte, 'x') + "\n\xe8\n", false},
+        {"cut at the end", "ok\n\xe2\x82", false},
+        {"across the first mebibyte", around(mebibyte, euro, 1), true},
+        {"across the first mebibyte, 2", around(mebibyte, euro, 2), true},
+        {"across 9 MiB", around(9 * mebibyte, euro, 2), true},
+        {"lone continuation at 9 MiB", around(9 * mebibyte, "\x82", 0), false},
+    };
+    ScratchFolder folder;
+    for (const Utf8Case& test : cases) {
+        WriteBytes(folder / "f", test.text);
+        MappedLines mapped;
+        ASSERT_TRUE(mapped.Open(folder / "f"));
+        mapped.WaitUntilComplete();
+        EXPECT_EQ(mapped.Utf8SoFar(), test.utf8) << test.name;
+    }
+}
+
 TEST(MappedLines, RefusesWhatIsNoReadableRegularFile)
 {
     ScratchFolder folder;
@@ -153,6 +202,7 @@ TEST(MappedLines, SparseFileAboveFourGibibytes)
     EXPECT_EQ(mapped.Line(2).size(), kFar - 14);
     EXPECT_EQ(mapped.Line(0), "first");
     EXPECT_EQ(mapped.Line(1), "second");
+    EXPECT_TRUE(mapped.Utf8SoFar());
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ TEST(RowWindow, MovesAlongALongerFile)
         EXPECT_EQ(window.Show(step.line), step.row) << step.line;
         EXPECT_EQ(window.First(), step.first) << step.line;
     }
+    window.CentreOn(70000000);
+    EXPECT_EQ(window.First(), 45000000u);
+    window.CentreOn(kLines - 10);
+    EXPECT_EQ(window.First(), 100000000u);
     window.ToEnd();
     EXPECT_EQ(window.LineOfRow(window.Rows() - 1), kLines - 1);
     window.ToStart();

@@ -1,0 +1,39 @@
+#include "files/preview_lines.h"
+
+#include <cerrno>
+
+#include "files/regular_file.h"
+
+void PreviewLines::Take(TextLines&& lines)
+{
+    mapped.reset();
+    read = std::move(lines);
+}
+
+bool PreviewLines::Map(const std::string& path, std::string& reason)
+{
+    Clear();
+    auto lines = std::make_unique<MappedLines>();
+    if (!lines->Open(path)) {
+        reason = SystemReason(errno);
+        return false;
+    }
+    mapped = std::move(lines);
+    return true;
+}
+
+void PreviewLines::Clear()
+{
+    mapped.reset();
+    read.Clear();
+}
+
+std::uint64_t PreviewLines::Count() const
+{
+    return mapped ? mapped->Progress().lines : read.Count();
+}
+
+bool PreviewLines::CountKnown() const
+{
+    return !mapped || mapped->Progress().complete;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "files/mapped_lines.h"
+#include "files/text_lines.h"
+
+// The lines a preview shows: the first lines of a file, read whole, or all
+// of them, mapped and found in the background as MappedLines does. Either
+// way nothing more is read than is shown.
+class PreviewLines {
+public:
+    // The lines read, as they are.
+    void Take(TextLines&& read);
+    // Maps the file at `path`; false, with `reason`, when it cannot be read.
+    bool Map(const std::string& path, std::string& reason);
+    void Clear();
+
+    // The lines found so far, and whether that is all of them.
+    std::uint64_t Count() const;
+    bool CountKnown() const;
+    // Line `number`, below Count(), without its end; valid until Clear.
+    std::string_view Line(std::uint64_t number) const
+    {
+        return mapped ? mapped->Line(number) : read.Line(static_cast<std::size_t>(number));
+    }
+    // The pages of the lines before `line` leave memory (mapped files only).
+    void ReleaseBefore(std::string_view line) const
+    {
+        if (mapped)
+            mapped->ReleaseBefore(line);
+    }
+
+    // Whether the file is shown as UTF-8 rather than Latin-1: the lines read
+    // are valid UTF-8, or no byte of a mapped file looked at so far breaks it.
+    bool IsUtf8() const { return mapped ? mapped->Utf8SoFar() : read.IsUtf8(); }
+
+private:
+    TextLines read;
+    std::unique_ptr<MappedLines> mapped;
+};
