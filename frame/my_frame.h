@@ -12,7 +12,7 @@ class Command;
 class ExampleList;
 class FileSelection;
 class MyFileConfig;
-class TextLines;
+class PreviewLines;
 class wxBookCtrlEvent;
 class wxHtmlHelpController;
 class wxHelpEvent;
@@ -109,7 +109,7 @@ public:
     const std::vector<ParallelRewrite::RewrittenFile>& LastRun() const { return lastRun; }
 
     // The example window.
-    bool LoadExampleLines(const wxString& path, TextLines& lines);
+    bool LoadExampleLines(const wxString& path, PreviewLines& lines);
     bool LoadCurrentExample();
     void ReloadExample();
     void RefreshExample();
@@ -122,7 +122,7 @@ public:
     const wxArrayString& Files() const;
     const wxArrayString& BackupFiles() const { return backupFiles; }
     // The lines loaded for the example window (none while nothing is loaded).
-    const TextLines& ExampleLines() const;
+    const PreviewLines& ExampleLines() const;
     wxNotebook* FileNotebook() const { return fileNotebook; }
     wxListView* CurrentList() const;
     wxTextCtrl* CommandLine() const { return commandLine; }

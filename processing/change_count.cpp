@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-void ChangeCount::Start(const TextLines& counted, const std::string& text, bool keepLineIfNoMatch,
+#include "processing/previewed_line.h"
+
+void ChangeCount::Start(const PreviewLines& counted, const std::string& text, bool keepLineIfNoMatch,
                         Characters characters)
 {
     command.SetKeepLineIfNoMatch(keepLineIfNoMatch);
@@ -10,6 +12,7 @@ void ChangeCount::Start(const TextLines& counted, const std::string& text, bool 
     lines = command.Parse(text) ? &counted : nullptr;
     row = 0;
     changed = 0;
+    tooLong = 0;
 }
 
 bool ChangeCount::Advance(std::chrono::microseconds budget)
@@ -17,18 +20,26 @@ bool ChangeCount::Advance(std::chrono::microseconds budget)
     if (!lines)
         return false;
     // The clock is read once per group of rows: a row is usually cheaper than reading it.
-    const std::size_t kRowsBetweenClockReadings = 64;
+    const std::uint64_t kRowsBetweenClockReadings = 64;
     const auto deadline = std::chrono::steady_clock::now() + budget;
-    while (row < lines->Count()) {
-        const std::size_t end = std::min(lines->Count(), row + kRowsBetweenClockReadings);
+    const std::uint64_t found = lines->Count();
+    while (row < found) {
+        const std::uint64_t end = std::min(found, row + kRowsBetweenClockReadings);
+        std::string_view line;
         for (; row < end; ++row) {
-            const std::string_view line = lines->Line(row);
+            line = lines->Line(row);
+            if (!IsPreviewed(line)) {
+                ++tooLong;
+                command.PlaceCountersAtRow(static_cast<std::size_t>(row + 1));
+                continue;
+            }
             command.Transform(line, output);
             if (output != line)
                 ++changed;
         }
+        lines->ReleaseBefore(line);
         if (std::chrono::steady_clock::now() >= deadline)
             break;
     }
-    return row >= lines->Count();
+    return Done();
 }

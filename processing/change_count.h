@@ -1,34 +1,39 @@
 #pragma once
 
 #include <chrono>
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
-#include "files/text_lines.h"
+#include "files/preview_lines.h"
 #include "language/command.h"
 
 // How many of a page's lines the command changes, counted a slice of rows at
-// a time so that two million rows never hold up typing.
+// a time so that millions of rows never hold up typing. Lines still being
+// found are counted as they come.
 class ChangeCount {
 public:
     // Starts again from the first row with `text`, which parses.
-    void Start(const TextLines& lines, const std::string& text, bool keepLineIfNoMatch,
+    void Start(const PreviewLines& lines, const std::string& text, bool keepLineIfNoMatch,
                Characters characters = Characters::Utf8WhereValid);
     void Stop() { lines = nullptr; }
 
-    // Counts on until `budget` has passed or every row is counted; true when
-    // every row is counted.
+    // Counts on until `budget` has passed or every line found so far is
+    // counted; true when that is every line of the file.
     bool Advance(std::chrono::microseconds budget);
 
+    // There are lines found but not yet counted.
     bool Counting() const { return lines && row < lines->Count(); }
-    bool Done() const { return lines && row >= lines->Count(); }
-    std::size_t Counted() const { return row; }
-    std::size_t Changed() const { return changed; }
+    bool Done() const { return lines && lines->CountKnown() && row >= lines->Count(); }
+    std::uint64_t Counted() const { return row; }
+    std::uint64_t Changed() const { return changed; }
+    // Lines too long for the preview, counted neither way.
+    std::uint64_t TooLong() const { return tooLong; }
 
 private:
-    const TextLines* lines = nullptr;
+    const PreviewLines* lines = nullptr;
     Command command;
     std::string output;
-    std::size_t row = 0;
-    std::size_t changed = 0;
+    std::uint64_t row = 0;
+    std::uint64_t changed = 0;
+    std::uint64_t tooLong = 0;
 };

@@ -23,6 +23,8 @@ const wxString kPendingHeading = "New content (press Enter to apply the changed 
 const wxString kNoLinesText = L"No lines shown: Preferences \u2192 \u201cNo lines (no preview)\u201d";
 // A slice of idle time for counting changed rows: short enough for typing.
 const std::chrono::milliseconds kCountingSlice(15);
+// How often lines found in the background are taken in.
+const int kGrowMilliseconds = 250;
 
 // A tint of the selection colour, light enough to read the text on.
 wxColour ChangedRowColour()
@@ -36,7 +38,7 @@ wxColour ChangedRowColour()
                     mix(base.Blue(), tint.Blue()));
 }
 
-std::size_t Digits(std::size_t number)
+std::size_t Digits(std::uint64_t number)
 {
     std::size_t digits = 1;
     for (; number >= 10; number /= 10)
@@ -47,18 +49,20 @@ std::size_t Digits(std::size_t number)
 } // namespace
 
 ExampleList::ExampleList(wxWindow* parent)
-    : wxListView(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL)
+    : wxListView(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL), growTimer(this)
 {
     // Indentation and spaces show only where every character is as wide as another.
     SetFont(wxFontInfo(GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
     changedAttr.SetBackgroundColour(ChangedRowColour());
     Bind(wxEVT_LIST_COL_END_DRAG, &ExampleList::OnColumnDragged, this);
     Bind(wxEVT_IDLE, &ExampleList::OnIdle, this);
+    Bind(wxEVT_TIMER, &ExampleList::OnGrowTimer, this, growTimer.GetId());
     // The rows are painted by a child window of the list, below another for
     // the headings.
     for (wxWindow* child : GetChildren()) {
         child->Bind(wxEVT_MOTION, &ExampleList::OnMouseMotion, this);
         child->Bind(wxEVT_SIZE, &ExampleList::OnRowsSize, this);
+        child->Bind(wxEVT_KEY_DOWN, &ExampleList::OnRowsKeyDown, this);
     }
 }
 
@@ -82,12 +86,102 @@ void ExampleList::SetUpColumns(int firstWidth, int secondWidth, int currentPageW
     columnsFollowWidth = true;
 }
 
+void ExampleList::TakeExample(PreviewLines&& lines)
+{
+    preview.TakeExample(std::move(lines));
+    if (!preview.LineCountKnown())
+        growTimer.Start(kGrowMilliseconds);
+}
+
 void ExampleList::LetGoOfExample(bool keepShowing)
 {
     preview.LetGoOfExample(keepShowing);
     if (keepShowing)
         return;
+    growTimer.Stop();
     ShowRowCount(0);
+}
+
+void ExampleList::OnGrowTimer(wxTimerEvent&)
+{
+    const ExamplePreview::Growth growth = preview.Grow();
+    if (preview.LineCountKnown())
+        growTimer.Stop();
+    if (showsNoLines)
+        return;
+    if (growth.lines) {
+        SetItemCount(static_cast<long>(preview.RowCount()));
+        FitLineColumn();
+    }
+    if (growth.lines || growth.encoding)
+        Refresh();
+    ShowStatus();
+}
+
+void ExampleList::GoToLine(std::uint64_t line)
+{
+    const std::uint64_t first = preview.Window().First();
+    const long row = static_cast<long>(preview.ShowLine(line));
+    if (preview.Window().First() != first)
+        Refresh();
+    SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    EnsureVisible(row);
+    Focus(row);
+    Select(row);
+    ShowStatus();
+}
+
+// Home and End go to the file's first and last lines, which need not have rows.
+void ExampleList::OnRowsKeyDown(wxKeyEvent& event)
+{
+    const RowWindow& window = preview.Window();
+    const int key = event.GetKeyCode();
+    if (!window.Limited() || showsNoLines ||
+        (key != WXK_HOME && key != WXK_END && key != WXK_NUMPAD_HOME && key != WXK_NUMPAD_END)) {
+        event.Skip();
+        return;
+    }
+    GoToLine(key == WXK_HOME || key == WXK_NUMPAD_HOME ? 0 : window.LineCount() - 1);
+}
+
+void ExampleList::FollowScrolling()
+{
+    const RowWindow& window = preview.Window();
+    if (!window.Limited() || showsNoLines || GetItemCount() == 0)
+        return;
+    const long top = GetTopItem();
+    const long page = std::max(1, GetCountPerPage());
+    const bool nearStart = top < page && window.First() > 0;
+    const bool nearEnd = static_cast<std::uint64_t>(top + 2 * page) >= window.Rows() &&
+                         window.First() + window.Rows() < window.LineCount();
+    if (nearStart || nearEnd)
+        MoveRowsKeepingTopLine(window.LineOfRow(static_cast<std::uint64_t>(top)));
+}
+
+// The rows move so that the line at the top lies in their middle, and the
+// list scrolls along: what is seen stays as it was, and the focus stays on
+// its line.
+void ExampleList::MoveRowsKeepingTopLine(std::uint64_t topLine)
+{
+    const RowWindow& window = preview.Window();
+    const long focused = GetFocusedItem();
+    const std::uint64_t focusedLine = focused >= 0 ? window.LineOfRow(static_cast<std::uint64_t>(focused)) : 0;
+    const bool selected = focused >= 0 && IsSelected(focused);
+    SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    preview.CentreOn(topLine);
+    const long top = static_cast<long>(topLine - window.First());
+    const long page = std::max(1, GetCountPerPage());
+    // EnsureVisible brings a row in at whichever edge is nearer: the row a
+    // page below first, then the top row itself, leaves the top row at the top.
+    EnsureVisible(std::min<long>(top + page - 1, GetItemCount() - 1));
+    EnsureVisible(top);
+    if (focused >= 0 && focusedLine >= window.First() && focusedLine < window.First() + window.Rows()) {
+        const long row = static_cast<long>(focusedLine - window.First());
+        SetItemState(row, wxLIST_STATE_FOCUSED | (selected ? wxLIST_STATE_SELECTED : 0),
+                     wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    }
+    Refresh();
+    ShowStatus();
 }
 
 void ExampleList::ShowLines()
@@ -159,9 +253,12 @@ void ExampleList::FitLineColumn()
 {
     if (GetColumnCount() <= LineColumn)
         return;
-    const wxString widest = wxString('0', Digits(preview.RowCount())) + kChangedMark;
-    const int width = std::max(GetTextExtent(widest).GetWidth(), GetTextExtent("Line").GetWidth());
-    SetColumnWidth(LineColumn, width + kColumnPadding);
+    const wxString widest = wxString('0', Digits(preview.Window().LineCount())) + kChangedMark;
+    const int width = std::max(GetTextExtent(widest).GetWidth(), GetTextExtent("Line").GetWidth()) + kColumnPadding;
+    if (width == GetColumnWidth(LineColumn))
+        return;
+    SetColumnWidth(LineColumn, width);
+    FitColumns();
 }
 
 void ExampleList::SetNewColumnHeading()
@@ -184,9 +281,15 @@ wxString ExampleList::StatusText() const
     state.showsNoLines = showsNoLines;
     state.commandPending = commandPending;
     state.transformed = preview.ShowsTransformation();
-    state.rows = preview.RowCount();
+    const RowWindow& window = preview.Window();
+    state.lines = window.LineCount();
+    state.linesKnown = preview.LineCountKnown();
     state.counted = preview.Count().Counted();
     state.changed = preview.Count().Changed();
+    state.tooLong = preview.Count().TooLong();
+    state.firstShown = window.First();
+    state.shownRows = window.Rows();
+    state.rowLimit = window.RowLimit();
     if (!syntaxError.empty() && !commandPending && !showsNoLines)
         return syntaxError;
     return PreviewStatusText(state);
@@ -223,8 +326,9 @@ wxString ExampleList::OnGetItemText(long item, long column) const
     try {
         switch (column) {
         case LineColumn: {
-            const wxString number = wxString::Format("%zu", row + 1);
-            const std::size_t digits = Digits(preview.RowCount());
+            const RowWindow& window = preview.Window();
+            const wxString number = wxString::Format("%llu", static_cast<unsigned long long>(window.LineOfRow(row) + 1));
+            const std::size_t digits = Digits(window.LineCount());
             return wxString(' ', digits - std::min(digits, number.length())) + number +
                    (preview.Changes(row) ? kChangedMark : kUnchangedMark);
         }
@@ -333,6 +437,7 @@ void ExampleList::OnColumnDragged(wxListEvent& event)
 void ExampleList::OnIdle(wxIdleEvent& event)
 {
     event.Skip();
+    FollowScrolling();
     ChangeCount& count = preview.Count();
     if (!count.Counting() || !IsShown())
         return;

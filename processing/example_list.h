@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <wx/listctrl.h>
+#include <wx/timer.h>
 
 #include "processing/example_preview.h"
 
@@ -15,6 +17,12 @@ wxString SyntaxErrorText(const SyntaxError& error);
 class ExampleList : public wxListView {
 public:
     enum Column { LineColumn = 0, OldColumn = 1, NewColumn = 2 };
+
+    // The list places its rows at pixel offsets held in an int: at about 21
+    // pixels a row, from some 100 million rows on it has no scroll bar left.
+    // It holds at most this many rows, and longer files are shown a window of
+    // lines at a time (see RowWindow).
+    static constexpr std::uint64_t kRowLimit = 40000000;
 
     explicit ExampleList(wxWindow* parent);
 
@@ -30,9 +38,14 @@ public:
     int RowsWidth() const;
 
     // The page takes over the frame's example lines; nothing is shown yet.
-    void TakeExample(TextLines&& lines) { preview.TakeExample(std::move(lines)); }
+    // Lines still being found are taken in as they come.
+    void TakeExample(PreviewLines&& lines);
     bool HoldsExample() const { return preview.HoldsExample(); }
-    const TextLines& Lines() const { return preview.Lines(); }
+    const PreviewLines& Lines() const { return preview.Lines(); }
+    // Which lines the rows show.
+    const RowWindow& ShownLines() const { return preview.Window(); }
+    // Makes `line` a row, scrolled into view and focused.
+    void GoToLine(std::uint64_t line);
     // Another page's example is loaded: this one shows no row, or with
     // `keepShowing` goes on showing what it shows.
     void LetGoOfExample(bool keepShowing);
@@ -77,10 +90,16 @@ private:
     void OnRowsSize(wxSizeEvent& event);
     void OnColumnDragged(wxListEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnGrowTimer(wxTimerEvent& event);
+    void OnRowsKeyDown(wxKeyEvent& event);
+    // Near either end of the rows, the rows move on along the file.
+    void FollowScrolling();
+    void MoveRowsKeepingTopLine(std::uint64_t topLine);
     long ColumnAt(int x) const;
     void OnMouseMotion(wxMouseEvent& event);
 
-    ExamplePreview preview;
+    ExamplePreview preview{kRowLimit};
+    wxTimer growTimer;
     bool columnsFollowWidth = false;
     bool showsNoLines = false;
     bool commandPending = false;

@@ -4,12 +4,18 @@
 
 #include "processing/byte_text.h"
 #include "processing/file_commands.h"
+#include "processing/preview_wording.h"
+#include "processing/previewed_line.h"
 #include "processing/row_text.h"
 
-void ExamplePreview::TakeExample(TextLines&& taken)
+void ExamplePreview::TakeExample(PreviewLines&& taken)
 {
     changeCount.Stop();
+    blocks.clear();
     lines = std::move(taken);
+    window.SetLineCount(lines.Count());
+    window.ToStart();
+    shownAsUtf8 = lines.IsUtf8();
     holdsExample = true;
 }
 
@@ -19,7 +25,31 @@ void ExamplePreview::LetGoOfExample(bool keepShowing)
     if (keepShowing)
         return;
     lines.Clear();
+    window.SetLineCount(0);
     ShowOldOnly();
+}
+
+ExamplePreview::Growth ExamplePreview::Grow()
+{
+    Growth growth;
+    const std::uint64_t found = lines.Count();
+    if (found != window.LineCount()) {
+        blocks.erase(window.LineCount() / kBlockLines);  // it may lack lines found since
+        window.SetLineCount(found);
+        growth.lines = true;
+    }
+    if (lines.IsUtf8() != shownAsUtf8) {
+        shownAsUtf8 = lines.IsUtf8();
+        growth.encoding = true;
+        if (newContent == NewContent::Transformed || newContent == NewContent::Refused)
+            ShowTransformation(shownText, shownKeepLine, shownCharacters);
+    }
+    return growth;
+}
+
+std::size_t ExamplePreview::ShowLine(std::uint64_t line)
+{
+    return static_cast<std::size_t>(window.Show(line));
 }
 
 void ExamplePreview::ShowOldOnly()
@@ -32,9 +62,13 @@ void ExamplePreview::ShowOldOnly()
 void ExamplePreview::ShowTransformation(const std::string& text, bool keepLineIfNoMatch, Characters characters)
 {
     blocks.clear();
+    shownText = text;
+    shownKeepLine = keepLineIfNoMatch;
+    shownCharacters = characters;
+    shownAsUtf8 = lines.IsUtf8();
     rowCommand.SetKeepLineIfNoMatch(keepLineIfNoMatch);
     std::string bytes = text;
-    if (!lines.IsUtf8()) {
+    if (!shownAsUtf8) {
         wxString missing;
         if (!Latin1Bytes(wxString::FromUTF8(text.data(), text.size()), bytes, missing)) {
             refusal = Latin1RefusalText(missing);
@@ -54,7 +88,7 @@ void ExamplePreview::ShowTransformation(const std::string& text, bool keepLineIf
 
 RowText ExamplePreview::Shown(std::string_view bytes) const
 {
-    return lines.IsUtf8() ? ShownLine(bytes) : ShownLatin1Line(bytes);
+    return shownAsUtf8 ? ShownLine(bytes) : ShownLatin1Line(bytes);
 }
 
 void ExamplePreview::ShowSyntaxError()
@@ -66,12 +100,12 @@ void ExamplePreview::ShowSyntaxError()
 
 RowText ExamplePreview::OldRow(std::size_t row) const
 {
-    return row < lines.Count() ? Shown(lines.Line(row)) : RowText();
+    return HasRow(row) ? Shown(lines.Line(window.LineOfRow(row))) : RowText();
 }
 
 RowText ExamplePreview::NewRow(std::size_t row) const
 {
-    if (row >= lines.Count())
+    if (!HasRow(row))
         return RowText();
     switch (newContent) {
     case NewContent::Nothing:
@@ -83,22 +117,24 @@ RowText ExamplePreview::NewRow(std::size_t row) const
     case NewContent::Transformed:
         break;
     }
-    return TransformedRow(row).text;
+    return TransformedLine(window.LineOfRow(row)).text;
 }
 
 bool ExamplePreview::Changes(std::size_t row) const
 {
-    return newContent == NewContent::Transformed && row < lines.Count() && TransformedRow(row).changes;
+    return newContent == NewContent::Transformed && HasRow(row) &&
+           TransformedLine(window.LineOfRow(row)).changes;
 }
 
-const ExamplePreview::NewRowText& ExamplePreview::TransformedRow(std::size_t row) const
+const ExamplePreview::NewRowText& ExamplePreview::TransformedLine(std::uint64_t line) const
 {
-    return TransformedBlock(row / kBlockRows)[row % kBlockRows];
+    return TransformedBlock(line / kBlockLines)[line % kBlockLines];
 }
 
-// Rows are transformed a block at a time: counters placed once at the block's
-// first row, then advanced by each Transform exactly as a file's run does.
-const std::vector<ExamplePreview::NewRowText>& ExamplePreview::TransformedBlock(std::size_t block) const
+// Lines are transformed a block at a time: counters placed once at the
+// block's first line, then advanced by each Transform exactly as a file's
+// run does.
+const std::vector<ExamplePreview::NewRowText>& ExamplePreview::TransformedBlock(std::uint64_t block) const
 {
     auto found = blocks.find(block);
     if (found != blocks.end())
@@ -106,16 +142,21 @@ const std::vector<ExamplePreview::NewRowText>& ExamplePreview::TransformedBlock(
     if (blocks.size() >= kCachedBlocks)
         blocks.clear();
 
-    const std::size_t first = block * kBlockRows;
-    const std::size_t end = std::min(first + kBlockRows, lines.Count());
+    const std::uint64_t first = block * kBlockLines;
+    const std::uint64_t end = std::min(first + kBlockLines, window.LineCount());
     std::vector<NewRowText> texts;
-    texts.reserve(end - first);
+    texts.reserve(static_cast<std::size_t>(end - first));
     std::string output;
-    rowCommand.PlaceCountersAtRow(first);
-    for (std::size_t row = first; row < end; ++row) {
-        const std::string_view line = lines.Line(row);
-        rowCommand.Transform(line, output);
-        texts.push_back({Shown(output), output != line});
+    rowCommand.PlaceCountersAtRow(static_cast<std::size_t>(first));
+    for (std::uint64_t line = first; line < end; ++line) {
+        const std::string_view bytes = lines.Line(line);
+        if (!IsPreviewed(bytes)) {
+            texts.push_back({ShownText(TooLongToPreviewText(bytes.size())), false});
+            rowCommand.PlaceCountersAtRow(static_cast<std::size_t>(line + 1));
+            continue;
+        }
+        rowCommand.Transform(bytes, output);
+        texts.push_back({Shown(output), output != bytes});
     }
     return blocks.emplace(block, std::move(texts)).first->second;
 }

@@ -1,38 +1,55 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <wx/string.h>
 
-#include "files/text_lines.h"
+#include "files/preview_lines.h"
+#include "files/row_window.h"
 #include "language/command.h"
 #include "processing/change_count.h"
 #include "processing/row_text.h"
 
 // What one page of the example window shows: the lines of its file beside
 // what the command makes of them. The texts of a row are made when asked
-// for, a block of rows at a time, so showing two million lines costs no more
-// than showing ten.
+// for, a block of lines at a time, so showing a hundred million lines costs
+// no more than showing ten. A list holds a limited number of rows: rows
+// stand for the lines of a RowWindow, which moves along longer files.
 class ExamplePreview {
 public:
+    explicit ExamplePreview(std::uint64_t rowLimit) : window(rowLimit) {}
+
     // The lines become the page's own; they are the frame's example until
     // LetGoOfExample.
-    void TakeExample(TextLines&& lines);
+    void TakeExample(PreviewLines&& lines);
     bool HoldsExample() const { return holdsExample; }
     // The frame loads another example: the lines go, or with `keepShowing`
     // they stay as they are shown, no longer the frame's example.
     void LetGoOfExample(bool keepShowing);
 
-    const TextLines& Lines() const { return lines; }
-    std::size_t RowCount() const { return lines.Count(); }
+    const PreviewLines& Lines() const { return lines; }
+    std::size_t RowCount() const { return static_cast<std::size_t>(window.Rows()); }
+    const RowWindow& Window() const { return window; }
+    bool LineCountKnown() const { return lines.CountKnown(); }
+
+    // Takes in the lines found since the last call; says what changed.
+    struct Growth {
+        bool lines = false;
+        bool encoding = false;  // a mapped file turned out not to be UTF-8
+    };
+    Growth Grow();
+    // Moves the rows' window so that `line` has a row; returns that row.
+    std::size_t ShowLine(std::uint64_t line);
+    void CentreOn(std::uint64_t line) { window.CentreOn(line); }
 
     // The new-content column: empty...
     void ShowOldOnly();
     // ...every row transformed by `text`, which parses, with the counters
-    // where they stand before that row of a file...
+    // where they stand before that line of a file...
     // A file that is not UTF-8 gets the text in Latin-1 with every line as
     // bytes, or, when the text has a character Latin-1 lacks, the refusal in
     // the first row.
@@ -54,26 +71,34 @@ public:
 
 private:
     enum class NewContent { Nothing, Transformed, SyntaxError, Refused };
-    static constexpr std::size_t kBlockRows = 64;
+    static constexpr std::uint64_t kBlockLines = 64;
     static constexpr std::size_t kCachedBlocks = 16;
 
     struct NewRowText {
         RowText text;
         bool changes;
     };
-    const NewRowText& TransformedRow(std::size_t row) const;
-    const std::vector<NewRowText>& TransformedBlock(std::size_t block) const;
+    const NewRowText& TransformedLine(std::uint64_t line) const;
+    const std::vector<NewRowText>& TransformedBlock(std::uint64_t block) const;
+    bool HasRow(std::size_t row) const { return row < RowCount(); }
 
     // A line as the user sees it: UTF-8, or Latin-1 in a file that is not UTF-8.
     RowText Shown(std::string_view bytes) const;
 
-    TextLines lines;
+    PreviewLines lines;
+    RowWindow window;
     bool holdsExample = false;
+    // Whether the rows shown take the file as UTF-8.
+    bool shownAsUtf8 = true;
     wxString refusal;
     NewContent newContent = NewContent::Nothing;
+    // What ShowTransformation was given, to show again in Latin-1.
+    std::string shownText;
+    bool shownKeepLine = false;
+    Characters shownCharacters = Characters::Utf8WhereValid;
     // A command of its own, parsed from the text shown, so that whatever else
     // parses or runs the frame's command never changes the rows shown here.
     mutable Command rowCommand;
-    mutable std::map<std::size_t, std::vector<NewRowText>> blocks;
+    mutable std::map<std::uint64_t, std::vector<NewRowText>> blocks;
     ChangeCount changeCount;
 };

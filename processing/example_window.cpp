@@ -18,9 +18,9 @@
 #include "processing/page_changes.h"
 #include "settings/my_file_config.h"
 
-const TextLines& MyFrame::ExampleLines() const
+const PreviewLines& MyFrame::ExampleLines() const
 {
-    static const TextLines none;
+    static const PreviewLines none;
     for (std::size_t page = 0; page < files->PageCount(); ++page) {
         if (files->Page(page).HoldsExample())
             return files->Page(page).Lines();
@@ -30,18 +30,19 @@ const TextLines& MyFrame::ExampleLines() const
 
 // An unreadable file is not reported here: ReloadExample says in one message
 // that it cannot be opened and leaves the selection.
-bool MyFrame::LoadExampleLines(const wxString& path, TextLines& lines)
+bool MyFrame::LoadExampleLines(const wxString& path, PreviewLines& lines)
 {
     std::string reason;
-    switch (config->LinesToLoadChoice()) {
-    case LinesToLoad::All:
-        return lines.Load(PathBytes(path), reason);
-    case LinesToLoad::None:
-        return lines.LoadFirst(PathBytes(path), 0, reason);
-    case LinesToLoad::First:
-        return lines.LoadFirst(PathBytes(path), static_cast<size_t>(std::max(0, config->LoadLinesCount)), reason);
-    }
-    return false;
+    if (config->LinesToLoadChoice() == LinesToLoad::All)
+        return lines.Map(PathBytes(path), reason);
+    const std::size_t count = config->LinesToLoadChoice() == LinesToLoad::First
+                                  ? static_cast<std::size_t>(std::max(0, config->LoadLinesCount))
+                                  : 0;
+    TextLines first;
+    if (!first.LoadFirst(PathBytes(path), count, reason))
+        return false;
+    lines.Take(std::move(first));
+    return true;
 }
 
 // The page holding the old lines lets go of them first. With nothing to be
@@ -57,7 +58,7 @@ bool MyFrame::LoadCurrentExample()
     ExampleList* current = CurrentExampleList();
     if (!current)
         return true;
-    TextLines lines;
+    PreviewLines lines;
     if (!LoadExampleLines(files->Path(static_cast<size_t>(files->Current())), lines))
         return false;
     if (!loadsNothing)

@@ -1,8 +1,8 @@
 #include "processing/preview_wording.h"
 
-wxString GroupedNumber(std::size_t number)
+wxString GroupedNumber(std::uint64_t number)
 {
-    const wxString digits = wxString::Format("%zu", number);
+    const wxString digits = wxString::Format("%llu", static_cast<unsigned long long>(number));
     wxString grouped;
     for (std::size_t i = 0; i < digits.length(); ++i) {
         if (i > 0 && (digits.length() - i) % 3 == 0)
@@ -14,9 +14,31 @@ wxString GroupedNumber(std::size_t number)
 
 namespace {
 
-wxString Lines(std::size_t number)
+wxString Lines(std::uint64_t number)
 {
     return GroupedNumber(number) + (number == 1 ? " line" : " lines");
+}
+
+wxString ChangesText(const PreviewState& state)
+{
+    if (!state.transformed)
+        return state.linesKnown ? wxString() : "Lines found so far: " + GroupedNumber(state.lines) + "...";
+    wxString text;
+    if (state.counted >= state.lines && state.linesKnown)
+        text = "Changed: " + GroupedNumber(state.changed) + " of " + Lines(state.lines);
+    else
+        text = "Changed so far: " + GroupedNumber(state.changed) + " of the first " + Lines(state.counted) +
+               " of " + GroupedNumber(state.lines) + (state.linesKnown ? "..." : " found so far...");
+    if (state.tooLong > 0)
+        text += "; " + Lines(state.tooLong) + " too long to preview";
+    return text;
+}
+
+wxString ShownLinesText(const PreviewState& state)
+{
+    return "Lines " + GroupedNumber(state.firstShown + 1) + L"\u2013" +
+           GroupedNumber(state.firstShown + state.shownRows) + " in the list, which holds at most " +
+           GroupedNumber(state.rowLimit) + " rows: scroll past either end or press Home or End for the others";
 }
 
 }  // namespace
@@ -27,12 +49,15 @@ wxString PreviewStatusText(const PreviewState& state)
         return "No lines shown";
     if (state.commandPending)
         return "The command has changed: press Enter to apply it";
-    if (!state.transformed)
-        return wxString();
-    if (state.counted >= state.rows)
-        return "Changed: " + GroupedNumber(state.changed) + " of " + Lines(state.rows);
-    return "Changed so far: " + GroupedNumber(state.changed) + " of the first " + Lines(state.counted) +
-           " of " + GroupedNumber(state.rows) + "...";
+    const wxString changes = ChangesText(state);
+    if (state.rowLimit == 0 || state.lines <= state.rowLimit)
+        return changes;
+    return changes.empty() ? ShownLinesText(state) : changes + L" \u00b7 " + ShownLinesText(state);
+}
+
+wxString TooLongToPreviewText(std::uint64_t bytes)
+{
+    return "(" + GroupedNumber(bytes) + " bytes: too long to preview; processing rewrites it as any other line)";
 }
 
 wxString CellToolTipText(bool cut, std::size_t length, std::size_t shown, const wxString& controls)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <wx/string.h>
 
 // The sentences the example window says about itself.
 
 // 1234567 as "1,234,567".
-wxString GroupedNumber(std::size_t number);
+wxString GroupedNumber(std::uint64_t number);
 
 // The status bar: how many rows the command changes, or why it says nothing
 // about them.
@@ -15,11 +16,21 @@ struct PreviewState {
     bool showsNoLines = false;
     bool commandPending = false;
     bool transformed = false;
-    std::size_t rows = 0;
-    std::size_t counted = 0;
-    std::size_t changed = 0;
+    std::uint64_t lines = 0;  // found so far
+    std::uint64_t counted = 0;
+    std::uint64_t changed = 0;
+    std::uint64_t tooLong = 0;
+    bool linesKnown = true;  // `lines` is all of them
+    // The lines the list's rows show, when it holds at most `rowLimit` rows
+    // (0: no limit) and there are more lines.
+    std::uint64_t firstShown = 0;
+    std::uint64_t shownRows = 0;
+    std::uint64_t rowLimit = 0;
 };
 wxString PreviewStatusText(const PreviewState& state);
+
+// The new content of a line longer than the preview rewrites.
+wxString TooLongToPreviewText(std::uint64_t bytes);
 
 // The tooltip of a cell: the length of a line cut short and the names of the
 // control characters shown as pictures; empty when there is neither.

@@ -119,7 +119,7 @@ TEST(PreviewWording, NumbersStatusAndTooltips)
 
     const struct {
         PreviewState state;
-        const char* text;
+        wxString text;
     } rows[] = {
         {{true, false, false, 0, 0, 0}, "No lines shown"},
         {{false, true, true, 5, 5, 2}, "The command has changed: press Enter to apply it"},
@@ -127,6 +127,13 @@ TEST(PreviewWording, NumbersStatusAndTooltips)
         {{false, false, true, 1, 1, 1}, "Changed: 1 of 1 line"},
         {{false, false, true, 0, 0, 0}, "Changed: 0 of 0 lines"},
         {{false, false, true, 2000000, 64000, 12}, "Changed so far: 12 of the first 64,000 lines of 2,000,000..."},
+        {{false, false, true, 7, 7, 2, 1}, "Changed: 2 of 7 lines; 1 line too long to preview"},
+        {{false, false, false, 5000, 0, 0, 0, false}, "Lines found so far: 5,000..."},
+        {{false, false, true, 5000, 64, 3, 0, false}, "Changed so far: 3 of the first 64 lines of 5,000 found so far..."},
+        {{false, false, true, 90, 90, 1, 0, true, 50, 40, 40},
+         wxString(L"Changed: 1 of 90 lines \u00b7 Lines 51\u201390 in the list, which holds at most 40 rows: ") +
+             "scroll past either end or press Home or End for the others"},
+        {{false, false, true, 40, 40, 1, 0, true, 0, 40, 40}, "Changed: 1 of 40 lines"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(PreviewStatusText(row.state), row.text);

@@ -1,0 +1,169 @@
+// The example window on files far larger than its list: lines found in the
+// background, a sparse file above 4 GiB, and more lines than the list holds.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/statusbr.h>
+
+#include "frame/my_frame.h"
+#include "processing/example_list.h"
+#include "processing/preview_wording.h"
+#include "settings/my_file_config.h"
+#include "support/gui_test.h"
+
+namespace {
+
+const long Line = ExampleList::LineColumn;
+const long Old = ExampleList::OldColumn;
+const long New = ExampleList::NewColumn;
+
+class BigPreview : public ::testing::Test {
+protected:
+    MyFrame* Open(const wxString& path, const wxString& command)
+    {
+        harness.Config().LastCommand = command;
+        return harness.Open(guitest::StringArray({path}));
+    }
+    static ExampleList* List(MyFrame* frame) { return dynamic_cast<ExampleList*>(frame->CurrentList()); }
+    static wxString Status(MyFrame* frame) { return frame->GetStatusBar()->GetStatusText(); }
+    // Waits until every line is found and the list has taken them in.
+    static bool AllLinesShown(ExampleList* list)
+    {
+        return guitest::YieldUntil(
+            [&] { return list->Lines().CountKnown() && list->ShownLines().LineCount() == list->Lines().Count(); },
+            60000);
+    }
+    // The window that paints the rows and takes their keys, below the headings.
+    static wxWindow* Rows(ExampleList* list)
+    {
+        for (wxWindow* child : list->GetChildren())
+            if (child->GetPosition().y > 0)
+                return child;
+        return nullptr;
+    }
+    // As the toolkit does: a key down, and unless that was handled, a character.
+    static void PressKey(ExampleList* list, int key)
+    {
+        wxWindow* rows = Rows(list);
+        ASSERT_TRUE(rows);
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = key;
+        press.SetEventObject(rows);
+        if (!rows->GetEventHandler()->ProcessEvent(press)) {
+            wxKeyEvent character(wxEVT_CHAR);
+            character.m_keyCode = key;
+            character.SetEventObject(rows);
+            rows->GetEventHandler()->ProcessEvent(character);
+        }
+        guitest::ProcessPending();
+    }
+    static std::uint64_t LineNumberOf(ExampleList* list, long row)
+    {
+        unsigned long long number = 0;
+        list->GetItemText(row, Line).Trim(false).BeforeFirst(' ').ToULongLong(&number);
+        return number;
+    }
+
+    guitest::TempDir dir;
+    guitest::FrameHarness harness;
+};
+
+// Lines past 4 GiB, behind a hole that reads as one line of NUL bytes, far
+// too long to rewrite in a preview.
+TEST_F(BigPreview, SparseFileAboveFourGibibytesShowsItsLastLines)
+{
+    const std::uint64_t kFar = (std::uint64_t(5) << 30);
+    const wxString path = dir.PathOf("sparse.txt");
+    std::string head;
+    for (int i = 1; i <= 100; ++i)
+        head += "line " + std::to_string(i) + "\n";
+    {
+        const std::string tail = "\nnear the end\nlast line\n";
+        const int fd = open(path.utf8_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+        ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(kFar)), static_cast<ssize_t>(tail.size()));
+        struct stat info;
+        ASSERT_EQ(fstat(fd, &info), 0);
+        close(fd);
+        if (static_cast<std::uint64_t>(info.st_blocks) * 512 > (std::uint64_t(64) << 20))
+            GTEST_SKIP() << "this file system does not keep holes";
+    }
+    MyFrame* frame = Open(path, "[U][T]");
+    ExampleList* list = List(frame);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetItemText(0, Old), "line 1");
+    EXPECT_EQ(list->GetItemText(0, New), "LINE 1");
+    ASSERT_TRUE(AllLinesShown(list));
+    ASSERT_EQ(list->GetItemCount(), 103);
+    EXPECT_TRUE(list->GetItemText(100, New).StartsWith("(" + GroupedNumber(kFar - head.size()) + " bytes: too long"))
+        << list->GetItemText(100, New);
+    EXPECT_TRUE(guitest::YieldUntil([&] { return list->Lines().CountKnown() && !list->GetItemText(0, Line).empty() &&
+                                                 Status(frame) == "Changed: 102 of 103 lines; 1 line too long to preview"; }))
+        << Status(frame);
+
+    list->Focus(5);  // as a click on a row does; keys move from there
+    PressKey(list, WXK_END);
+    EXPECT_EQ(list->GetFocusedItem(), 102);
+    EXPECT_EQ(list->GetItemText(102, Old), "last line");
+    EXPECT_EQ(list->GetItemText(102, New), "LAST LINE");
+    EXPECT_EQ(list->GetItemText(101, New), "NEAR THE END");
+}
+
+// More lines than the list can hold: its rows show a window of lines that
+// Home, End, going to a line and scrolling past an end move along the file.
+TEST_F(BigPreview, MoreLinesThanTheListHoldsAreAllReached)
+{
+    const std::uint64_t kLimit = ExampleList::kRowLimit;
+    const std::uint64_t kMarker = kLimit + 123;  // 0-based
+    const std::uint64_t kLines = kLimit + 5000000 + 2;
+    std::string text(kMarker, '\n');
+    text += "marker\n";
+    text.append(kLines - kMarker - 2, '\n');
+    text += "end\n";
+    const wxString path = dir.Write("many.txt", text);
+    text = std::string();
+
+    MyFrame* frame = Open(path, "[T]!");
+    ExampleList* list = List(frame);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(AllLinesShown(list));
+    EXPECT_EQ(static_cast<std::uint64_t>(list->GetItemCount()), kLimit);
+    EXPECT_EQ(list->Lines().Count(), kLines);
+    EXPECT_TRUE(Status(frame).Contains(L"Lines 1\u201340,000,000 in the list, which holds at most 40,000,000 rows"))
+        << Status(frame);
+
+    PressKey(list, WXK_END);
+    const long last = list->GetItemCount() - 1;
+    EXPECT_EQ(list->GetFocusedItem(), last);
+    EXPECT_EQ(list->GetItemText(last, Old), "end");
+    EXPECT_EQ(list->GetItemText(last, New), "end!");
+    EXPECT_EQ(LineNumberOf(list, last), kLines);
+
+    PressKey(list, WXK_HOME);
+    EXPECT_EQ(list->GetFocusedItem(), 0);
+    EXPECT_EQ(LineNumberOf(list, 0), 1u);
+
+    list->GoToLine(kMarker);
+    const long marker = list->GetFocusedItem();
+    EXPECT_EQ(list->GetItemText(marker, Old), "marker");
+    EXPECT_EQ(LineNumberOf(list, marker), kMarker + 1);
+
+    // Scrolled to the last row, the rows move on and the line at the top stays.
+    list->GoToLine(0);
+    guitest::ProcessPending();
+    list->EnsureVisible(list->GetItemCount() - 1);
+    const std::uint64_t topLine = list->ShownLines().LineOfRow(static_cast<std::uint64_t>(list->GetTopItem()));
+    guitest::ProcessPending();
+    EXPECT_GT(list->ShownLines().First(), 0u);
+    EXPECT_EQ(list->ShownLines().LineOfRow(static_cast<std::uint64_t>(list->GetTopItem())), topLine);
+    EXPECT_EQ(LineNumberOf(list, list->GetTopItem()), topLine + 1);
+}
+
+}  // namespace
