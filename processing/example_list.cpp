@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
 
 #include "frame/exception_hook.h"
 #include "processing/preview_wording.h"
@@ -275,7 +276,7 @@ void ExampleList::SetNewColumnHeading()
     SetColumn(NewColumn, heading);
 }
 
-wxString ExampleList::StatusText() const
+PreviewState ExampleList::StatusState() const
 {
     PreviewState state;
     state.showsNoLines = showsNoLines;
@@ -290,16 +291,38 @@ wxString ExampleList::StatusText() const
     state.firstShown = window.First();
     state.shownRows = window.Rows();
     state.rowLimit = window.RowLimit();
-    if (!syntaxError.empty() && !commandPending && !showsNoLines)
-        return syntaxError;
-    return PreviewStatusText(state);
+    return state;
 }
 
+wxString ExampleList::StatusText() const
+{
+    if (!syntaxError.empty() && !commandPending && !showsNoLines)
+        return syntaxError;
+    return PreviewStatusText(StatusState());
+}
+
+wxString ExampleList::ShownLinesStatusText() const
+{
+    return ShownLinesText(StatusState());
+}
+
+// The second field is there only while it has something to say.
 void ExampleList::ShowStatus()
 {
     wxFrame* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
-    if (frame && frame->GetStatusBar() && IsShown())
-        frame->SetStatusText(StatusText());
+    wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+    if (!bar || !IsShown())
+        return;
+    const wxString shownLines = ShownLinesStatusText();
+    const int fields = shownLines.empty() ? 1 : 2;
+    const int widths[] = {-1, bar->GetTextExtent(shownLines).GetWidth() + 2 * kColumnPadding};
+    if (bar->GetFieldsCount() != fields)
+        bar->SetFieldsCount(fields, widths);
+    else if (fields == 2 && bar->GetStatusWidth(1) != widths[1])
+        bar->SetStatusWidths(fields, widths);
+    bar->SetStatusText(StatusText(), 0);
+    if (fields == 2)
+        bar->SetStatusText(shownLines, 1);
 }
 
 wxString ExampleList::CellToolTip(long item, long column) const

@@ -7,6 +7,7 @@
 #include <wx/timer.h>
 
 #include "processing/example_preview.h"
+#include "processing/preview_wording.h"
 
 // One notebook page: a virtual list showing its ExamplePreview, the lines of
 // a file in the old-content column beside what the command makes of them,
@@ -64,8 +65,10 @@ public:
     void NoteCommandText(const std::string& text);
     bool CommandPending() const { return commandPending; }
 
-    // What the status bar says about this page: how many rows change.
+    // What the status bar says about this page: how many rows change, and
+    // in a second field which lines the rows show when they cannot show all.
     wxString StatusText() const;
+    wxString ShownLinesStatusText() const;
     // The tooltip of a cell: the length of a line cut short and the names of
     // the control characters shown as pictures; empty for other cells.
     wxString CellToolTip(long item, long column) const;
@@ -83,6 +86,7 @@ private:
     void FitLineColumn();
     void FitColumns();
     void SetNewColumnHeading();
+    PreviewState StatusState() const;
     void ShowStatus();
     bool RowChanges(std::size_t row) const;
     void ReportMemoryErrorLater() const;

@@ -34,14 +34,16 @@ wxString ChangesText(const PreviewState& state)
     return text;
 }
 
+}  // namespace
+
 wxString ShownLinesText(const PreviewState& state)
 {
+    if (state.showsNoLines || state.rowLimit == 0 || state.lines <= state.rowLimit)
+        return wxString();
     return "Lines " + GroupedNumber(state.firstShown + 1) + L"\u2013" +
-           GroupedNumber(state.firstShown + state.shownRows) + " in the list, which holds at most " +
-           GroupedNumber(state.rowLimit) + " rows: scroll past either end or press Home or End for the others";
+           GroupedNumber(state.firstShown + state.shownRows) + " (list limit: " + GroupedNumber(state.rowLimit) +
+           " rows)";
 }
-
-}  // namespace
 
 wxString PreviewStatusText(const PreviewState& state)
 {
@@ -49,10 +51,7 @@ wxString PreviewStatusText(const PreviewState& state)
         return "No lines shown";
     if (state.commandPending)
         return "The command has changed: press Enter to apply it";
-    const wxString changes = ChangesText(state);
-    if (state.rowLimit == 0 || state.lines <= state.rowLimit)
-        return changes;
-    return changes.empty() ? ShownLinesText(state) : changes + L" \u00b7 " + ShownLinesText(state);
+    return ChangesText(state);
 }
 
 wxString TooLongToPreviewText(std::uint64_t bytes)

@@ -28,6 +28,9 @@ struct PreviewState {
     std::uint64_t rowLimit = 0;
 };
 wxString PreviewStatusText(const PreviewState& state);
+// The second field of the status bar: which lines the rows show, when the
+// list cannot hold them all; empty otherwise.
+wxString ShownLinesText(const PreviewState& state);
 
 // The new content of a line longer than the preview rewrites.
 wxString TooLongToPreviewText(std::uint64_t bytes);

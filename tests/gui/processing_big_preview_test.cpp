@@ -136,8 +136,7 @@ TEST_F(BigPreview, MoreLinesThanTheListHoldsAreAllReached)
     ASSERT_TRUE(AllLinesShown(list));
     EXPECT_EQ(static_cast<std::uint64_t>(list->GetItemCount()), kLimit);
     EXPECT_EQ(list->Lines().Count(), kLines);
-    EXPECT_TRUE(Status(frame).Contains(L"Lines 1\u201340,000,000 in the list, which holds at most 40,000,000 rows"))
-        << Status(frame);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), L"Lines 1\u201340,000,000 (list limit: 40,000,000 rows)");
 
     PressKey(list, WXK_END);
     const long last = list->GetItemCount() - 1;
@@ -145,6 +144,7 @@ TEST_F(BigPreview, MoreLinesThanTheListHoldsAreAllReached)
     EXPECT_EQ(list->GetItemText(last, Old), "end");
     EXPECT_EQ(list->GetItemText(last, New), "end!");
     EXPECT_EQ(LineNumberOf(list, last), kLines);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), L"Lines 5,000,003\u201345,000,002 (list limit: 40,000,000 rows)");
 
     PressKey(list, WXK_HOME);
     EXPECT_EQ(list->GetFocusedItem(), 0);

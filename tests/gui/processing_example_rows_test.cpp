@@ -130,13 +130,15 @@ TEST(PreviewWording, NumbersStatusAndTooltips)
         {{false, false, true, 7, 7, 2, 1}, "Changed: 2 of 7 lines; 1 line too long to preview"},
         {{false, false, false, 5000, 0, 0, 0, false}, "Lines found so far: 5,000..."},
         {{false, false, true, 5000, 64, 3, 0, false}, "Changed so far: 3 of the first 64 lines of 5,000 found so far..."},
-        {{false, false, true, 90, 90, 1, 0, true, 50, 40, 40},
-         wxString(L"Changed: 1 of 90 lines \u00b7 Lines 51\u201390 in the list, which holds at most 40 rows: ") +
-             "scroll past either end or press Home or End for the others"},
-        {{false, false, true, 40, 40, 1, 0, true, 0, 40, 40}, "Changed: 1 of 40 lines"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(PreviewStatusText(row.state), row.text);
+
+    const PreviewState windowed{false, false, true, 90, 90, 1, 0, true, 50, 40, 40};
+    EXPECT_EQ(PreviewStatusText(windowed), "Changed: 1 of 90 lines");
+    EXPECT_EQ(ShownLinesText(windowed), L"Lines 51\u201390 (list limit: 40 rows)");
+    const PreviewState allShown{false, false, true, 40, 40, 1, 0, true, 0, 40, 40};
+    EXPECT_EQ(ShownLinesText(allShown), "");
 
     EXPECT_EQ(CellToolTipText(false, 5, 1000, ""), "");
     EXPECT_EQ(CellToolTipText(true, 5000, 1000, "NUL"),
