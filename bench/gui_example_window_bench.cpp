@@ -20,6 +20,7 @@
 #include "frame/my_frame.h"
 #include "language/command.h"
 #include "processing/byte_text.h"
+#include "files/preview_lines.h"
 #include "files/text_lines.h"
 #include "settings/my_file_config.h"
 

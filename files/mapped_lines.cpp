@@ -41,7 +41,7 @@ void MappedLines::Close()
         worker.join();
     index.reset();
     file.Close();
-    cursorValid = false;
+    cursor.reset();
     releasedTo = 0;
 }
 
@@ -127,38 +127,48 @@ void MappedLines::CheckUtf8(Scan& scan)
     scan.checkedUtf8To = to;
 }
 
+// Reading on in order needs no look at the index until the next line kept
+// there: a line that is not followed by one is shorter than a mebibyte.
 std::string_view MappedLines::Line(std::uint64_t number) const
 {
+    const char* data = file.Data();
+    if (cursor && number == cursorLine && number + 1 < nextKept.line) {
+        const std::uint64_t start = cursor->Position();
+        cursor->NextLine();
+        return LineBetween(number, start, cursor->Position());
+    }
     SparseLineIndex::Checkpoint before, after;
     bool hasAfter = false;
     index->Around(number, before, after, hasAfter);
+    nextKept = hasAfter ? after : SparseLineIndex::Checkpoint{0, 0};
     std::uint64_t line = before.line;
     std::uint64_t start = before.start;
-    if (cursorValid && cursorLine <= number && cursorLine > line) {
+    if (cursor && cursorLine <= number && cursorLine > line) {
         line = cursorLine;
-        start = cursorStart;
+        start = cursor->Position();
     }
-    const char* data = file.Data();
     LineScanner scanner(data, file.Size(), start);
     for (; line < number; ++line)
         scanner.NextLine();
     start = scanner.Position();
 
-    std::uint64_t next;
     const SparseLineIndex::Progress progress = index->Snapshot();
     if (hasAfter && after.line == number + 1) {
-        next = after.start;
+        cursor.emplace(data, file.Size(), after.start);
     } else if (number + 1 == progress.lines && progress.scannedTo == file.Size()) {
-        next = file.Size();  // the last line: no need to look through it
+        cursor.emplace(data, file.Size(), file.Size());  // the last line: no need to look through it
     } else {
         scanner.NextLine();
-        next = scanner.Position();
+        cursor = scanner;
     }
-    cursorValid = true;
+    return LineBetween(number, start, cursor->Position());
+}
+
+std::string_view MappedLines::LineBetween(std::uint64_t number, std::uint64_t start, std::uint64_t next) const
+{
     cursorLine = number + 1;
-    cursorStart = next;
-    const std::uint64_t end = next - TerminatorBefore(data, next, start);
-    return std::string_view(data + start, static_cast<std::size_t>(end - start));
+    const std::uint64_t end = next - TerminatorBefore(file.Data(), next, start);
+    return std::string_view(file.Data() + start, static_cast<std::size_t>(end - start));
 }
 
 void MappedLines::ReleaseBefore(std::string_view line) const

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -68,6 +69,8 @@ private:
     void FindLines(Scan& scan);
     void CheckUtf8(Scan& scan);
     void RunWorker(std::unique_ptr<Scan> scan);
+    // The line from `start` whose next line starts at `next`, where the cursor stands.
+    std::string_view LineBetween(std::uint64_t number, std::uint64_t start, std::uint64_t next) const;
 
     MappedFile file;
     std::unique_ptr<SparseLineIndex> index;
@@ -75,9 +78,12 @@ private:
     std::atomic<bool> stop{false};
     std::atomic<bool> utf8{true};
     std::thread worker;
-    // The line after the one read last, where reading in order goes on.
-    mutable bool cursorValid = false;
+    // Where reading in order goes on: the line after the one read last, and
+    // a scanner standing at its start, which keeps what it has searched.
+    mutable std::optional<LineScanner> cursor;
     mutable std::uint64_t cursorLine = 0;
-    mutable std::uint64_t cursorStart = 0;
+    // The first line after the cursor's kept in the index, when there is one
+    // (line 0 when not).
+    mutable SparseLineIndex::Checkpoint nextKept{0, 0};
     mutable std::uint64_t releasedTo = 0;
 };
