@@ -24,6 +24,9 @@ const wxString kPendingHeading = "New content (press Enter to apply the changed 
 const wxString kNoLinesText = L"No lines shown: Preferences \u2192 \u201cNo lines (no preview)\u201d";
 // A slice of idle time for counting changed rows: short enough for typing.
 const std::chrono::milliseconds kCountingSlice(15);
+// What a keystroke spends on counting before the rows are painted: enough
+// for a file of usual size, little beside the painting for a longer one.
+const std::chrono::milliseconds kCountingOnKeystroke(5);
 // How often lines found in the background are taken in.
 const int kGrowMilliseconds = 250;
 
@@ -199,7 +202,7 @@ void ExampleList::ShowTransformation(const std::string& text, bool keepLineIfNoM
     syntaxError.clear();
     preview.ShowTransformation(text, keepLineIfNoMatch, characters);
     // A file of usual size is counted at once; a longer one on in idle time.
-    preview.Count().Advance(kCountingSlice);
+    preview.Count().Advance(kCountingOnKeystroke);
     NoteCommandText(shownCommand = text);
     Refresh();
 }
