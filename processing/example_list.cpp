@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 
 #include "frame/exception_hook.h"
+#include "frame/my_frame.h"
 #include "processing/preview_wording.h"
 
 namespace {
@@ -27,8 +28,10 @@ const std::chrono::milliseconds kCountingSlice(15);
 // What a keystroke spends on counting before the rows are painted: enough
 // for a file of usual size, little beside the painting for a longer one.
 const std::chrono::milliseconds kCountingOnKeystroke(5);
-// How often lines found in the background are taken in.
+// How often lines found in the background are taken in, and how often a
+// mapped file is looked at afterwards: whether it was cut shorter.
 const int kGrowMilliseconds = 250;
+const int kWatchMilliseconds = 1000;
 
 // A tint of the selection colour, light enough to read the text on.
 wxColour ChangedRowColour()
@@ -95,6 +98,8 @@ void ExampleList::TakeExample(PreviewLines&& lines)
     preview.TakeExample(std::move(lines));
     if (!preview.LineCountKnown())
         growTimer.Start(kGrowMilliseconds);
+    else if (preview.Lines().IsMapped())
+        growTimer.Start(kWatchMilliseconds);
 }
 
 void ExampleList::LetGoOfExample(bool keepShowing)
@@ -106,11 +111,19 @@ void ExampleList::LetGoOfExample(bool keepShowing)
     ShowRowCount(0);
 }
 
+// A mapped file cut shorter reads as NUL bytes where its lines were: the
+// frame reads it again.
 void ExampleList::OnGrowTimer(wxTimerEvent&)
 {
-    const ExamplePreview::Growth growth = preview.Grow();
-    if (preview.LineCountKnown())
+    if (preview.Lines().Shrunk()) {
         growTimer.Stop();
+        if (MyFrame* frame = dynamic_cast<MyFrame*>(wxGetTopLevelParent(this)))
+            frame->CallAfter([frame] { RunUnderExceptionHook([frame] { frame->ReloadExample(); }); });
+        return;
+    }
+    const ExamplePreview::Growth growth = preview.Grow();
+    if (preview.LineCountKnown() && growTimer.GetInterval() != kWatchMilliseconds)
+        growTimer.Start(kWatchMilliseconds);
     if (showsNoLines)
         return;
     if (growth.lines) {

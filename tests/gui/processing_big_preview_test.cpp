@@ -166,4 +166,25 @@ TEST_F(BigPreview, MoreLinesThanTheListHoldsAreAllReached)
     EXPECT_EQ(LineNumberOf(list, list->GetTopItem()), topLine + 1);
 }
 
+// Another program cuts the file shorter while it is shown: the rows that
+// were past the new end would read as NUL bytes, so it is read again.
+TEST_F(BigPreview, AFileCutShorterIsReadAgain)
+{
+    std::string text;
+    for (int i = 1; i <= 3000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const wxString path = dir.Write("shrinking.txt", text);
+    MyFrame* frame = Open(path, "[U][T]");
+    ExampleList* list = List(frame);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->GetItemCount(), 3000);
+    list->GoToLine(2999);
+    EXPECT_EQ(list->GetItemText(2999, Old), "line 3000");
+
+    ASSERT_EQ(truncate(path.utf8_str(), 14), 0);  // "line 1\nline 2\n"
+    ASSERT_TRUE(guitest::YieldUntil([&] { return List(frame) && List(frame)->GetItemCount() == 2; }, 10000))
+        << List(frame)->GetItemCount();
+    EXPECT_EQ(List(frame)->GetItemText(1, New), "LINE 2");
+}
+
 }  // namespace
