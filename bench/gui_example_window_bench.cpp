@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     const double fileMiB = info.st_size / 1048576.0;
 
     double loadSeconds = 0;
+    double allLinesSeconds = 0;
     std::vector<double> keystrokes;
     long rowsShown = 0;
     long baseKiB = 0;
@@ -104,6 +105,12 @@ int main(int argc, char** argv)
             wxTheApp->Yield(true);
         Repaint(frame->CurrentList());
         loadSeconds = SecondsSince(start);
+        // The rest of the lines are found in the background; the keystrokes
+        // are timed over all of them.
+        while (!frame->ExampleLines().CountKnown() ||
+               frame->CurrentList()->GetItemCount() < static_cast<long>(frame->ExampleLines().Count()))
+            wxTheApp->Yield(true);
+        allLinesSeconds = SecondsSince(start);
         rowsShown = frame->CurrentList()->GetItemCount();
 
         wxTextCtrl* commandLine = frame->CommandLine();
@@ -119,7 +126,7 @@ int main(int argc, char** argv)
         SettleEvents();
     }
     const long peakKiB = PeakResidentKiB();
-    // The share of the page change that is reading and indexing the file.
+    // What reading the whole file into memory would have cost instead.
     double readSeconds = 0;
     {
         TextLines lines;
@@ -131,8 +138,10 @@ int main(int argc, char** argv)
 
     std::printf("| Example window, %ld lines (%.1f MiB) | Measured | Target |\n", rowsShown, fileMiB);
     std::printf("|---|---|---|\n");
-    std::printf("| Loading the file on a page change | %.0f ms | under 1000 ms |\n", loadSeconds * 1000);
-    std::printf("| of which TextLines::Load alone (same process, later) | %.0f ms | |\n", readSeconds * 1000);
+    std::printf("| Loading the file on a page change (first rows painted) | %.0f ms | under 1000 ms |\n",
+                loadSeconds * 1000);
+    std::printf("| Every line found and in the list | %.0f ms | |\n", allLinesSeconds * 1000);
+    std::printf("| Reading the whole file instead (TextLines::Load, for comparison) | %.0f ms | |\n", readSeconds * 1000);
     std::printf("| Keystroke refresh, median of %zu | %.1f ms | under 50 ms |\n", keystrokes.size(),
                 Median(keystrokes) * 1000);
     std::printf("| Keystroke refresh, slowest | %.1f ms | |\n", *std::max_element(keystrokes.begin(), keystrokes.end()) * 1000);
