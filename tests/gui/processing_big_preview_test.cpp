@@ -166,6 +166,26 @@ TEST_F(BigPreview, MoreLinesThanTheListHoldsAreAllReached)
     EXPECT_EQ(LineNumberOf(list, list->GetTopItem()), topLine + 1);
 }
 
+// A byte that is not UTF-8 far down the file, found after the first rows
+// were shown: the file is shown as Latin-1 from then on, as processing takes it.
+TEST_F(BigPreview, LatinOneFoundFarDownShowsTheFileAsLatinOne)
+{
+    std::string text;
+    while (text.size() < (std::size_t(3) << 20))
+        text += "gen\xc3\xa8ve\n";
+    text += "Gen\xe8ve\n";
+    const wxString path = dir.Write("mixed.txt", text);
+    MyFrame* frame = Open(path, L"[T] \u00e9");
+    ExampleList* list = List(frame);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(AllLinesShown(list));
+    EXPECT_TRUE(guitest::YieldUntil([&] { return list->GetItemText(0, Old) == L"gen\u00c3\u00a8ve"; }))
+        << list->GetItemText(0, Old);
+    EXPECT_EQ(list->GetItemText(0, New), L"gen\u00c3\u00a8ve \u00e9");
+    const long last = list->GetItemCount() - 1;
+    EXPECT_EQ(list->GetItemText(last, Old), L"Gen\u00e8ve");
+}
+
 // Another program cuts the file shorter while it is shown: the rows that
 // were past the new end would read as NUL bytes, so it is read again.
 TEST_F(BigPreview, AFileCutShorterIsReadAgain)
