@@ -5,6 +5,8 @@
 // what the user would wait for. Modal boxes after the run are answered by a
 // hook, which lets the progress dialog itself run as it does for a user.
 #include <sys/stat.h>
+#include <pthread.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -33,12 +35,25 @@ namespace {
 
 const int kInjectEveryMilliseconds = 60;
 
+// CPU time of the GUI thread, in seconds, read from any thread.
+clockid_t guiThreadClock;
+
+double GuiThreadCpu()
+{
+    timespec now;
+    clock_gettime(guiThreadClock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // One injected event: when it was posted, handled and repainted (seconds, or
-// negative while not yet).
+// negative while not yet), and the GUI thread's CPU time as it was posted and
+// handled: little CPU in a long wait means the thread was kept from running.
 struct Probe {
     double posted = -1;
     double handled = -1;
     double painted = -1;
+    double cpuPosted = -1;
+    double cpuHandled = -1;
 };
 
 class ProbeLog {
@@ -48,18 +63,25 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         probes.push_back(Probe());
         probes.back().posted = Now();
+        probes.back().cpuPosted = GuiThreadCpu();
         return probes.size() - 1;
     }
     void Handled(std::size_t index)
     {
         std::lock_guard<std::mutex> lock(mutex);
         probes[index].handled = Now();
+        probes[index].cpuHandled = GuiThreadCpu();
         waitingForPaint.push_back(index);
     }
+    // On the GUI thread.
     void Painted()
     {
         std::lock_guard<std::mutex> lock(mutex);
         const double now = Now();
+        if (firstPaint < 0) {
+            firstPaint = now;
+            firstPaintCpu = GuiThreadCpu();
+        }
         for (std::size_t index : waitingForPaint)
             probes[index].painted = now;
         waitingForPaint.clear();
@@ -69,6 +91,9 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return probes;
     }
+
+    double firstPaint = -1;
+    double firstPaintCpu = -1;  // the GUI thread's
 
 private:
     mutable std::mutex mutex;
@@ -106,6 +131,8 @@ public:
     double dialogShown = -1;
     double dialogClosed = -1;
     double summaryShown = -1;
+    double cpuAtShow = -1;  // the GUI thread's, as the dialog showed and closed
+    double cpuAtClose = -1;
     wxString summary;
 
 protected:
@@ -113,6 +140,7 @@ protected:
     {
         if (dynamic_cast<ProcessingDialog*>(dialog)) {
             dialogShown = Now();
+            cpuAtShow = GuiThreadCpu();
             probe = new PaintProbe(dialog, log);
             posting = true;
             poster = std::thread([this] { PostProbes(); });
@@ -132,6 +160,7 @@ protected:
         if (!dynamic_cast<ProcessingDialog*>(dialog))
             return;
         dialogClosed = Now();
+        cpuAtClose = GuiThreadCpu();
         StopPosting();
         probe = nullptr;  // destroyed with the dialog
     }
@@ -179,10 +208,11 @@ std::uint64_t FileBytes(const char* path)
     return stat(path, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
 }
 
-void PrintTable(const std::vector<Probe>& probes, const RunWatch& watch, double begin, std::size_t files,
-                std::uint64_t bytes)
+void PrintTable(const ProbeLog& log, const RunWatch& watch, double begin, std::size_t files, std::uint64_t bytes)
 {
+    const std::vector<Probe> probes = log.Probes();
     std::vector<double> repaint, handling;
+    double laterMax = 0;  // past the dialog's first second
     std::size_t unanswered = 0, over = 0;
     for (const Probe& probe : probes) {
         if (probe.painted < 0) {
@@ -192,6 +222,8 @@ void PrintTable(const std::vector<Probe>& probes, const RunWatch& watch, double 
         repaint.push_back(1000 * (probe.painted - probe.posted));
         handling.push_back(1000 * (probe.handled - probe.posted));
         over += repaint.back() > 100;
+        if (probe.posted - watch.dialogShown >= 1)
+            laterMax = std::max(laterMax, repaint.back());
     }
     std::sort(repaint.begin(), repaint.end());
     std::sort(handling.begin(), handling.end());
@@ -204,12 +236,17 @@ void PrintTable(const std::vector<Probe>& probes, const RunWatch& watch, double 
     std::printf("| Repaint delay, p95 | %.1f ms |\n", Percentile(repaint, 0.95));
     std::printf("| Repaint delay, max | %.1f ms (target: within 100 ms) |\n", repaint.empty() ? 0 : repaint.back());
     std::printf("| Repaints later than 100 ms | %zu |\n", over);
+    std::printf("| Repaint delay, max from 1 s into the run | %.1f ms |\n", laterMax);
     std::printf("| Handling delay (post to handler), median / max | %.1f / %.1f ms |\n", Percentile(handling, 0.5),
                 handling.empty() ? 0 : handling.back());
     std::printf("| Posted as the dialog closed, not answered in it | %zu |\n", unanswered);
     std::printf("| Start processing to the dialog's loop | %.0f ms |\n", 1000 * (watch.dialogShown - begin));
+    std::printf("| Dialog shown to its first paint (GUI thread CPU in it) | %.0f ms (%.0f ms) |\n",
+                1000 * (log.firstPaint - watch.dialogShown), 1000 * (log.firstPaintCpu - watch.cpuAtShow));
     std::printf("| Run (dialog shown to closed) | %.2f s, %.0f MB/s |\n", runSeconds,
                 static_cast<double>(bytes) / 1e6 / runSeconds);
+    std::printf("| GUI thread CPU during the run | %.2f s (%.0f%% of the run) |\n", watch.cpuAtClose - watch.cpuAtShow,
+                100 * (watch.cpuAtClose - watch.cpuAtShow) / runSeconds);
     std::printf("| Dialog closed to the summary (after the run) | %.0f ms |\n",
                 1000 * (watch.summaryShown - watch.dialogClosed));
     std::printf("| Summary | %s |\n", static_cast<const char*>(watch.summary.utf8_str()));
@@ -222,10 +259,11 @@ void PrintSlowest(std::vector<Probe> probes, const RunWatch& watch)
                  probes.end());
     std::sort(probes.begin(), probes.end(),
               [](const Probe& a, const Probe& b) { return a.painted - a.posted > b.painted - b.posted; });
-    std::printf("\nSlowest repaints (posted at, s into the run: delay, of which to the handler):\n");
+    std::printf("\nSlowest repaints (posted at, s into the run: delay; of which to the handler; GUI thread CPU in that):\n");
     for (std::size_t i = 0; i < probes.size() && i < 5; ++i)
-        std::printf("  %.2f s: %.1f ms, %.1f ms\n", probes[i].posted - watch.dialogShown,
-                    1000 * (probes[i].painted - probes[i].posted), 1000 * (probes[i].handled - probes[i].posted));
+        std::printf("  %.2f s: %.1f ms; %.1f ms; %.1f ms\n", probes[i].posted - watch.dialogShown,
+                    1000 * (probes[i].painted - probes[i].posted), 1000 * (probes[i].handled - probes[i].posted),
+                    1000 * (probes[i].cpuHandled - probes[i].cpuPosted));
 }
 
 // Starts processing `paths` in the real main window and prints what the probes saw.
@@ -253,7 +291,7 @@ int WatchRun(const std::vector<std::string>& paths)
         std::fprintf(stderr, "the progress dialog or the summary never showed\n");
         return 1;
     }
-    PrintTable(log.Probes(), watch, begin, paths.size(), bytes);
+    PrintTable(log, watch, begin, paths.size(), bytes);
     PrintSlowest(log.Probes(), watch);
     return 0;
 }
@@ -272,6 +310,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start the toolkit or load data/*.xrc\n");
         return 1;
     }
+    pthread_getcpuclockid(pthread_self(), &guiThreadClock);
     const int status = WatchRun(paths);
     StopToolkit();
     return status;
