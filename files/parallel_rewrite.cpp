@@ -23,7 +23,7 @@ ParallelRewrite::ParallelRewrite(const std::vector<std::string>& paths, const Se
     }
     run.reset(new ParallelRun(paths.size(), workers, [this](std::size_t index, unsigned worker, ProblemReporter& reporter) {
         return RewriteOne(index, worker, reporter);
-    }));
+    }, settings.workerNiceness));
 }
 
 ParallelRewrite::~ParallelRewrite() = default;

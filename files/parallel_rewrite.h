@@ -34,6 +34,8 @@ public:
         std::function<std::unique_ptr<CommandChoice>(Command& parsed)> choiceFor;
         // Sets up each worker's command before it parses the text.
         std::function<void(Command& command)> prepare;
+        // Nice steps the workers run below the caller (ParallelRun).
+        int workerNiceness = 0;
     };
     // A file rewritten with its backup kept, as it was right after writing.
     struct RewrittenFile {

@@ -1,8 +1,11 @@
 #include "files/parallel_run.h"
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -23,6 +26,17 @@ private:
     sigset_t previous;
 };
 
+// On Linux a nice value belongs to one thread: this lowers the caller's
+// alone. Where it cannot, the thread keeps the priority it has.
+void LowerThreadPriority(int steps)
+{
+    const id_t thread = static_cast<id_t>(gettid());
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, thread);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, thread, std::min(current + steps, 19));
+}
+
 }  // namespace
 
 unsigned ParallelRun::DefaultWorkers()
@@ -30,13 +44,14 @@ unsigned ParallelRun::DefaultWorkers()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-ParallelRun::ParallelRun(std::size_t units, unsigned workers, Unit unit) : unit(std::move(unit)), slots(units)
+ParallelRun::ParallelRun(std::size_t units, unsigned workers, Unit unit, int niceness)
+    : unit(std::move(unit)), slots(units)
 {
     const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(workers, units));
     // Threads inherit the mask they are started with.
     SignalsBlocked blocked;
     for (std::size_t worker = 0; worker < count && units > 0; ++worker)
-        threads.emplace_back(&ParallelRun::Work, this, static_cast<unsigned>(worker));
+        threads.emplace_back(&ParallelRun::Work, this, static_cast<unsigned>(worker), niceness);
 }
 
 ParallelRun::~ParallelRun()
@@ -52,8 +67,10 @@ void ParallelRun::Stop()
     stopped = true;
 }
 
-void ParallelRun::Work(unsigned worker)
+void ParallelRun::Work(unsigned worker, int niceness)
 {
+    if (niceness > 0)
+        LowerThreadPriority(niceness);
     std::unique_lock<std::mutex> lock(mutex);
     while (!stopped && nextToStart < slots.size()) {
         const std::size_t index = nextToStart++;

@@ -25,8 +25,11 @@ public:
     using ResultSink = std::function<void(std::size_t index, int result)>;
 
     // Starts min(workers, units) workers (at least one). Workers take no
-    // asynchronous signal: those reach the caller's thread.
-    ParallelRun(std::size_t units, unsigned workers, Unit unit);
+    // asynchronous signal: those reach the caller's thread. With `niceness`
+    // above 0 each worker runs that many nice steps below the caller (at most
+    // to 19), so that a thread which must answer, a window's, gets the
+    // processor first.
+    ParallelRun(std::size_t units, unsigned workers, Unit unit, int niceness = 0);
     // Stops as Stop does and waits for the units in progress.
     ~ParallelRun();
     ParallelRun(const ParallelRun&) = delete;
@@ -58,7 +61,7 @@ private:
         std::exception_ptr failure;
     };
 
-    void Work(unsigned worker);
+    void Work(unsigned worker, int niceness);
     bool OverLocked() const;
 
     Unit unit;

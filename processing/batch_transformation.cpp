@@ -144,6 +144,10 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     settings.keepLineIfNoMatch = command->KeepLineIfNoMatch();
     settings.keepBackups = config->KeepBackupFiles;
     settings.workers = processingWorkers;
+    // The workers fill every core; the window's thread and the display server
+    // must still get the processor at once to repaint (bench/gui-responsiveness.sh:
+    // at equal priority a repaint waited up to 400 ms, mostly as the dialog showed).
+    settings.workerNiceness = 5;
     // Each worker chooses, file by file, between its own UTF-8 and Latin-1 commands.
     const wxString typed = commandLine->GetValue();
     settings.choiceFor = [typed](Command& parsed) { return std::unique_ptr<CommandChoice>(new FileCommands(parsed, typed)); };

@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -105,6 +109,32 @@ TEST(ParallelRun, NoUnitIsOverAtOnce)
 {
     ParallelRun run(0, 4, [](std::size_t, unsigned, ProblemReporter&) { return 1; });
     EXPECT_TRUE(run.Over());
+}
+
+int ThreadNice()
+{
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+}
+
+TEST(ParallelRun, WorkersRunTheGivenNiceStepsBelowTheCallerAlone)
+{
+    const int caller = ThreadNice();
+    const struct {
+        int niceness;
+        int expected;
+    } cases[] = {{0, caller}, {5, std::min(caller + 5, 19)}, {40, 19}};
+    for (const auto& row : cases) {
+        std::vector<int> seen(4, -100);
+        ParallelRun run(4, 2, [&](std::size_t index, unsigned, ProblemReporter&) {
+            seen[index] = ThreadNice();
+            return 0;
+        }, row.niceness);
+        RecordingReporter reporter;
+        std::vector<int> results;
+        HandOnAll(run, reporter, results);
+        EXPECT_EQ(seen, std::vector<int>(4, row.expected)) << "niceness " << row.niceness;
+        EXPECT_EQ(ThreadNice(), caller) << "niceness " << row.niceness;
+    }
 }
 
 }  // namespace
