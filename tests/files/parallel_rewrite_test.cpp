@@ -69,7 +69,7 @@ TEST(ParallelRewrite, GivesWhatAOneAtATimeRunGives)
     std::vector<std::string> oneKept;
     const std::vector<std::string> oneFailed = TransformFiles(onePaths, command, true, oneReporter, oneKept);
 
-    ParallelRewrite run(severalPaths, {kCommand, true, true, 3});
+    ParallelRewrite run(severalPaths, {kCommand, true, true, 3, {}, {}});
     RecordingReporter severalReporter;
     HandOnAll(run, severalReporter);
 
@@ -95,7 +95,7 @@ TEST(ParallelRewrite, StoppedMidRunEveryFileIsWholeOldOrWholeNew)
     // Each file waits before it is moved aside until the run is stopped, so
     // that the stop comes while the first two are in progress.
     HeldFileSystem held;
-    ParallelRewrite run(paths, {"<[T]>", true, true, 2}, held);
+    ParallelRewrite run(paths, {"<[T]>", true, true, 2, {}, {}}, held);
     RecordingReporter reporter;
     held.WaitForHeld(2);
     run.Stop();

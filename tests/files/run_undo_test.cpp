@@ -18,7 +18,7 @@ TEST(RunUndo, PutsBackWhatTheRunWroteAndLeavesWhatChangedSince)
     const std::vector<std::string> paths = {folder / "a", folder / "b", folder / "c"};
     for (const std::string& path : paths)
         WriteBytes(path, "old " + path + "\n");
-    ParallelRewrite run(paths, {"new [T]", true, true, 2});
+    ParallelRewrite run(paths, {"new [T]", true, true, 2, {}, {}});
     RecordingReporter reporter;
     while (!run.Over())
         run.HandOn(reporter, 20ms);
