@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,27 +28,31 @@ std::size_t UnfinishedTail(std::string_view text)
 
 }  // namespace
 
+// Each block is read in behind the unfinished sequence the last one ended
+// with, and checked where it lies: the bytes are copied only by the read.
 bool ReadsAsUtf8(FileSystem& system, int fd, bool& utf8)
 {
     constexpr std::size_t kBlock = std::size_t(1) << 18;
-    std::unique_ptr<char[]> block(new char[kBlock]);
-    std::string text;  // an unfinished sequence, then the block
+    constexpr std::size_t kRoom = 3;  // for an unfinished sequence
+    std::unique_ptr<char[]> buffer(new char[kRoom + kBlock]);
+    std::size_t carried = 0;
     utf8 = true;
     for (;;) {
-        const ssize_t count = system.Read(fd, block.get(), kBlock);
+        const ssize_t count = system.Read(fd, buffer.get() + carried, kBlock);
         if (count < 0)
             return false;
         if (count == 0)
             break;
-        text.append(block.get(), static_cast<std::size_t>(count));
+        const std::string_view text(buffer.get(), carried + static_cast<std::size_t>(count));
         const std::size_t tail = UnfinishedTail(text);
-        if (!IsValidUtf8(std::string_view(text).substr(0, text.size() - tail))) {
+        if (!IsValidUtf8(text.substr(0, text.size() - tail))) {
             utf8 = false;
             break;
         }
-        text.erase(0, text.size() - tail);
+        std::memmove(buffer.get(), text.data() + text.size() - tail, tail);
+        carried = tail;
     }
-    if (utf8 && !text.empty())
+    if (utf8 && carried > 0)
         utf8 = false;  // the file ends inside a sequence
     return lseek(fd, 0, SEEK_SET) == 0;
 }
