@@ -1,5 +1,7 @@
 // Start processing in the real main window against `lnw -i`, each on its own
 // fresh copies of the same file, in the same run.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCommand = "[U][B;=][n]=[A;=] #[C]";
+const int kRounds = 3;
 
 std::vector<std::string> FreshCopies(const std::string& sample, const fs::path& folder, int count)
 {
@@ -56,6 +59,38 @@ std::string Quoted(const std::string& text)
     return quoted + "'";
 }
 
+double GuiRunSeconds(const std::string& sample, const fs::path& folder, int count)
+{
+    const std::vector<std::string> copies = FreshCopies(sample, folder, count);
+    MyFileConfig config("lnwright");
+    config.LastCommand = kCommand;
+    config.AskBeforeRewriting = false;  // the run is timed, not the question
+    wxArrayString files;
+    for (const std::string& copy : copies)
+        files.Add(PathFromBytes(copy));
+    MyFrame* frame = ShowFrame(files, config);
+    wxCommandEvent start(wxEVT_BUTTON);
+    sync();
+    const double begin = Now();
+    wxTEST_DIALOG(frame->OnStartProcessing(start), ProgressToTheEnd(), wxExpectModal<wxMessageDialog>(wxID_OK));
+    const double seconds = SecondsSince(begin);
+    frame->Destroy();
+    SettleEvents();
+    return seconds;
+}
+
+double LnwRunSeconds(const std::string& lnw, const std::string& sample, const fs::path& folder, int count,
+                     bool& failed)
+{
+    std::string line = Quoted(lnw) + " -i -j 2 " + Quoted(kCommand);
+    for (const std::string& copy : FreshCopies(sample, folder, count))
+        line += " " + Quoted(copy);
+    sync();
+    const double begin = Now();
+    failed = std::system(line.c_str()) != 0 || failed;
+    return SecondsSince(begin);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,38 +108,29 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    double guiSeconds = 0;
-    {
-        const std::vector<std::string> copies = FreshCopies(sample, work / "gui", count);
-        MyFileConfig config("lnwright");
-        config.LastCommand = kCommand;
-        config.AskBeforeRewriting = false;  // the run is timed, not the question
-        wxArrayString files;
-        for (const std::string& copy : copies)
-            files.Add(PathFromBytes(copy));
-        MyFrame* frame = ShowFrame(files, config);
-        wxCommandEvent start(wxEVT_BUTTON);
-        const double begin = Now();
-        wxTEST_DIALOG(frame->OnStartProcessing(start), ProgressToTheEnd(), wxExpectModal<wxMessageDialog>(wxID_OK));
-        guiSeconds = SecondsSince(begin);
-        frame->Destroy();
-        SettleEvents();
+    // Rounds take turns, each run on fresh copies after a sync, so that
+    // neither side pays for the other's writing back.
+    std::vector<double> guiSeconds, lnwSeconds;
+    bool lnwFailed = false;
+    for (int round = 0; round < kRounds; ++round) {
+        guiSeconds.push_back(GuiRunSeconds(sample, work / "gui", count));
+        lnwSeconds.push_back(LnwRunSeconds(lnw, sample, work / "lnw", count, lnwFailed));
     }
-
-    std::string line = Quoted(lnw) + " -i " + Quoted(kCommand);
-    for (const std::string& copy : FreshCopies(sample, work / "lnw", count))
-        line += " " + Quoted(copy);
-    const double begin = Now();
-    const int status = std::system(line.c_str());
-    const double lnwSeconds = SecondsSince(begin);
     fs::remove_all(work / "gui");
     fs::remove_all(work / "lnw");
 
-    std::printf("| Start processing, %d copies of %s | Seconds |\n", count, fs::path(sample).filename().c_str());
+    const double gui = Median(guiSeconds);
+    const double cli = Median(lnwSeconds);
+    std::printf("| Start processing, %d copies of %s, median of %d | Seconds |\n", count,
+                fs::path(sample).filename().c_str(), kRounds);
     std::printf("|---|---|\n");
-    std::printf("| GUI: OnStartProcessing, summary answered | %.2f |\n", guiSeconds);
-    std::printf("| lnw -i%s | %.2f |\n", status == 0 ? "" : " (FAILED)", lnwSeconds);
-    std::printf("| GUI / lnw | %.2fx (target: within 1.5x) |\n", guiSeconds / lnwSeconds);
+    std::printf("| GUI: OnStartProcessing, summary answered | %.2f |\n", gui);
+    std::printf("| lnw -i -j 2%s | %.2f |\n", lnwFailed ? " (FAILED)" : "", cli);
+    std::printf("| GUI / lnw -i -j 2 | %.2fx (target: within 1.2x) |\n", gui / cli);
+    std::printf("\nEach round, GUI / lnw:");
+    for (int round = 0; round < kRounds; ++round)
+        std::printf(" %.2f / %.2f s", guiSeconds[round], lnwSeconds[round]);
+    std::printf("\n");
     StopToolkit();
     return 0;
 }
