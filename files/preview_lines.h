@@ -38,9 +38,10 @@ public:
     // are valid UTF-8, or no byte of a mapped file looked at so far breaks it.
     bool IsUtf8() const { return mapped ? mapped->Utf8SoFar() : read.IsUtf8(); }
 
-    // The file is mapped and has been cut shorter since: what is shown is no
-    // longer what it holds (lines read whole stay as they were read).
+    // All lines were mapped rather than the first ones read.
     bool IsMapped() const { return mapped != nullptr; }
+    // The mapped file has been cut shorter since: what is shown is no longer
+    // what it holds. Lines read whole stay as they were read.
     bool Shrunk() const { return mapped && mapped->File().Shrunk(); }
 
 private:
