@@ -35,6 +35,7 @@ InputResult TransformInput(int fd, Command& command, OutputBuffer& output, bool&
         owesLineEnd = true;
     switch (outcome) {
     case StreamOutcome::Done:
+    case StreamOutcome::NotUtf8:  // this reader does not watch for it
         return InputResult::Done;
     case StreamOutcome::ReadFailed:
         return InputResult::Unreadable;

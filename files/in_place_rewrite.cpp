@@ -155,14 +155,20 @@ private:
     }
 
     // With a choice, the command goes by whether what was opened is UTF-8.
+    // When neither kind is refused, writing finds that out (see WriteNew).
     bool ChooseCommand()
     {
         if (!choice)
             return true;
+        std::string refusal;
+        if (choice->RefusesNone()) {
+            command = choice->For(true, refusal);
+            otherwise = choice->For(false, refusal);
+            return true;
+        }
         bool utf8 = true;
         if (!ReadsAsUtf8(system, source.Get(), utf8))
             return Unreachable(errno, SystemReason(errno));
-        std::string refusal;
         command = choice->For(utf8, refusal);
         if (!command)
             reporter.Warning(refusal);
@@ -184,25 +190,49 @@ private:
         return true;
     }
 
+    // A file taken for UTF-8 that turns out not to be is written again from
+    // its start with the other command.
     bool WriteNew(bool keepBackup)
     {
-        command->ResetCounters();
-        LineReader reader(source.Get(), system);
-        OutputBuffer output(target.Get(), system);
-        const StreamOutcome outcome = TransformLineStream(reader, *command, output);
+        StreamOutcome outcome = WriteLines(otherwise != nullptr);
+        if (outcome == StreamOutcome::NotUtf8) {
+            command = otherwise;
+            outcome = StartOver() ? WriteLines(false) : StreamOutcome::WriteFailed;
+        }
         if (outcome == StreamOutcome::ReadFailed) {
             reporter.FileError(FileErrorKind::OpenFailed, backupPath, SystemReason(errno));
             return false;
         }
         // The permission bits come last, since writing may clear some of them.
         // The new content must be on disk before the only other copy is deleted.
-        const bool written = outcome == StreamOutcome::Done && output.Flush() &&
+        const bool written = outcome == StreamOutcome::Done &&
                              system.ChangeMode(target.Get(), originalStatus.st_mode & 07777) == 0 &&
                              (keepBackup || SyncFileAndDirectory(system, target.Get(), directory.Get())) &&
                              target.Close();
         if (!written)
             reporter.FileError(FileErrorKind::WriteFailed, file, SystemReason(errno));
         return written;
+    }
+
+    // Every line through the command into the new file, flushed; with
+    // `watchUtf8`, stops at the first block that is not UTF-8.
+    StreamOutcome WriteLines(bool watchUtf8)
+    {
+        command->ResetCounters();
+        LineReader reader(source.Get(), system);
+        if (watchUtf8)
+            reader.WatchUtf8();
+        OutputBuffer output(target.Get(), system);
+        const StreamOutcome outcome = TransformLineStream(reader, *command, output);
+        if (outcome == StreamOutcome::Done && !output.Flush())
+            return StreamOutcome::WriteFailed;
+        return outcome;
+    }
+
+    bool StartOver()
+    {
+        return lseek(source.Get(), 0, SEEK_SET) == 0 && ftruncate(target.Get(), 0) == 0 &&
+               lseek(target.Get(), 0, SEEK_SET) == 0;
     }
 
     // After a failure past the move aside: the name gets the old file back.
@@ -231,6 +261,8 @@ private:
     std::string backupPath;
     Command* command = nullptr;
     CommandChoice* choice = nullptr;
+    // The command for a file that is not UTF-8, when the choice refuses none.
+    Command* otherwise = nullptr;
     ProblemReporter& reporter;
     FileSystem& system;
     FileDescriptor directory;

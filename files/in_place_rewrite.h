@@ -42,10 +42,14 @@ public:
     // The command for a file that is valid UTF-8 or not; null refuses the
     // file, which is then left untouched, with `refusal` saying why.
     virtual Command* For(bool fileIsUtf8, std::string& refusal) = 0;
+    // Whether For gives a command either way. Then a file is written as
+    // UTF-8 at once, and only written again when it turns out not to be;
+    // otherwise it is read through first, so that a refused file stays as it is.
+    virtual bool RefusesNone() { return false; }
 };
 
-// As above, with the command that `choice` gives once the opened file was
-// read through to see whether it is valid UTF-8.
+// As above, with the command that `choice` gives for the opened file as it
+// is valid UTF-8 or not.
 bool TransformFile(const std::string& path, CommandChoice& choice, bool keepBackup, ProblemReporter& reporter,
                    std::vector<std::string>& keptBackups, FileSystem& system = RealFileSystem());
 

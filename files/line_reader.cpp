@@ -101,6 +101,7 @@ bool LineReader::Refill()
             finder->scannedTo = std::max(finder->scannedTo, begin) - begin;
         }
         end -= begin;
+        utf8CheckedTo = utf8CheckedTo > begin ? utf8CheckedTo - begin : 0;
         begin = 0;
     }
     if (end == capacity) {
@@ -119,7 +120,23 @@ bool LineReader::Refill()
         atEnd = true;
     end += static_cast<std::size_t>(count);
     holdsAscii = IsAscii(std::string_view(buffer.get(), end));
+    if (watchingUtf8 && !notUtf8)
+        CheckUtf8();
     const std::size_t crAt = Find(cr);
     crFreeEnd = crAt == kNone ? end : crAt;
     return true;
+}
+
+// The bytes read since the last check, up to a sequence the next block may
+// complete; at the end of the input nothing is left unfinished.
+void LineReader::CheckUtf8()
+{
+    if (holdsAscii) {
+        utf8CheckedTo = end;
+        return;
+    }
+    const std::string_view fresh(buffer.get() + utf8CheckedTo, end - utf8CheckedTo);
+    const std::size_t tail = atEnd ? 0 : UnfinishedUtf8Tail(fresh);
+    notUtf8 = !IsValidUtf8(fresh.substr(0, fresh.size() - tail));
+    utf8CheckedTo = end - tail;
 }

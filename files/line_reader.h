@@ -44,6 +44,11 @@ public:
     }
     bool Failed() const { return failed; }
 
+    // From now on each block read is checked for being UTF-8; once a byte is
+    // found that is not, NotUtf8 says so (the lines go on as they are).
+    void WatchUtf8() { watchingUtf8 = true; }
+    bool NotUtf8() const { return notUtf8; }
+
     // Whether every byte the reader holds now is ASCII, so that the lines it
     // gives until it reads on need no look for other characters.
     bool HoldsAscii() const { return holdsAscii; }
@@ -75,6 +80,7 @@ private:
     std::size_t Find(Finder& finder) const;
     bool NextAnyEnd(std::string_view& line);
     bool Refill();
+    void CheckUtf8();
 
     int fd;
     FileSystem& system;
@@ -86,6 +92,9 @@ private:
     bool atEnd = false;
     bool failed = false;
     bool holdsAscii = false;
+    bool watchingUtf8 = false;
+    bool notUtf8 = false;
+    std::size_t utf8CheckedTo = 0;  // bytes of the buffer checked so far
     std::string_view lineEnd = kLf;
     Finder lf{'\n', kNone, 0};
     Finder cr{'\r', kNone, 0};

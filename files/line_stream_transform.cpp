@@ -61,6 +61,8 @@ StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode
         }
         if (output.Failed())
             return StreamOutcome::WriteFailed;
+        if (reader.NotUtf8())
+            return StreamOutcome::NotUtf8;
     }
     return reader.Failed() ? StreamOutcome::ReadFailed : StreamOutcome::Done;
 }
@@ -78,6 +80,8 @@ StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBu
         output.EndLine(reader.LineEnd());
         if (output.Failed())
             return StreamOutcome::WriteFailed;
+        if (reader.NotUtf8())
+            return StreamOutcome::NotUtf8;
     }
     return reader.Failed() ? StreamOutcome::ReadFailed : StreamOutcome::Done;
 }

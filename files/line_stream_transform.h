@@ -4,11 +4,12 @@ class Command;
 class LineReader;
 class OutputBuffer;
 
-enum class StreamOutcome { Done, ReadFailed, WriteFailed };
+enum class StreamOutcome { Done, ReadFailed, WriteFailed, NotUtf8 };
 
 // Passes every line of `reader` through `command` into `output`, each
 // transformed line followed by the terminator it was read with (none after
 // a last line that had none), so that [T] gives the input back byte for
-// byte; stops at the first read or write failure. Leaves the last block in
-// `output` unflushed.
+// byte; stops at the first read or write failure, or as soon as a reader
+// that watches for it finds a byte that is not UTF-8. Leaves the last block
+// in `output` unflushed.
 StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output);

@@ -67,6 +67,18 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+std::size_t UnfinishedUtf8Tail(std::string_view text)
+{
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const unsigned char c = static_cast<unsigned char>(text[text.size() - back]);
+        if ((c & 0xC0u) == 0x80u)
+            continue;
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
 std::size_t CountCodePoints(std::string_view text)
 {
     std::size_t continuations = 0;

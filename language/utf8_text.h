@@ -32,6 +32,9 @@ inline bool IsAscii(std::string_view text)
 }
 
 bool IsValidUtf8(std::string_view text);
+// The bytes at the end of `text` that may start a sequence the bytes after
+// it complete: up to three, from the last byte that is no continuation byte.
+std::size_t UnfinishedUtf8Tail(std::string_view text);
 
 inline bool IsContinuationByte(char c)
 {

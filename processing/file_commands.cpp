@@ -6,26 +6,37 @@ Command* FileCommands::For(bool fileIsUtf8, std::string& why)
 {
     if (fileIsUtf8)
         return &utf8Command;
-    if (latin1 == Latin1::NotTried) {
-        std::string bytes;
-        wxString missing;
-        latin1 = Latin1::Refused;
-        if (!Latin1Bytes(text, bytes, missing)) {
-            refusal = Latin1RefusalText(missing).utf8_string();
-        } else {
-            latin1Command.SetCharacters(Characters::Bytes);
-            latin1Command.SetKeepLineIfNoMatch(utf8Command.KeepLineIfNoMatch());
-            // The same text in other bytes: it parses as the UTF-8 one did.
-            if (latin1Command.Parse(bytes))
-                latin1 = Latin1::Parsed;
-            else
-                refusal = "Syntax error.";
-        }
-    }
+    PrepareLatin1();
     if (latin1 == Latin1::Parsed)
         return &latin1Command;
     why = refusal;
     return nullptr;
+}
+
+bool FileCommands::RefusesNone()
+{
+    PrepareLatin1();
+    return latin1 == Latin1::Parsed;
+}
+
+void FileCommands::PrepareLatin1()
+{
+    if (latin1 != Latin1::NotTried)
+        return;
+    std::string bytes;
+    wxString missing;
+    latin1 = Latin1::Refused;
+    if (!Latin1Bytes(text, bytes, missing)) {
+        refusal = Latin1RefusalText(missing).utf8_string();
+        return;
+    }
+    latin1Command.SetCharacters(Characters::Bytes);
+    latin1Command.SetKeepLineIfNoMatch(utf8Command.KeepLineIfNoMatch());
+    // The same text in other bytes: it parses as the UTF-8 one did.
+    if (latin1Command.Parse(bytes))
+        latin1 = Latin1::Parsed;
+    else
+        refusal = "Syntax error.";
 }
 
 bool Latin1Bytes(const wxString& text, std::string& bytes, wxString& missing)

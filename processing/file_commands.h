@@ -18,8 +18,12 @@ public:
     FileCommands(Command& utf8Command, const wxString& text);
 
     Command* For(bool fileIsUtf8, std::string& refusal) override;
+    // True unless the text has a character Latin-1 lacks.
+    bool RefusesNone() override;
 
 private:
+    void PrepareLatin1();
+
     Command& utf8Command;
     wxString text;
     Command latin1Command;
