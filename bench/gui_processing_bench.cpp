@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <wx/msgdlg.h>
@@ -57,6 +60,13 @@ std::string Quoted(const std::string& text)
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+bool SameBytes(const fs::path& one, const fs::path& other)
+{
+    std::ifstream a(one, std::ios::binary), b(other, std::ios::binary);
+    return a && b && std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                                std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
 }
 
 double GuiRunSeconds(const std::string& sample, const fs::path& folder, int count)
@@ -116,6 +126,7 @@ int main(int argc, char** argv)
         guiSeconds.push_back(GuiRunSeconds(sample, work / "gui", count));
         lnwSeconds.push_back(LnwRunSeconds(lnw, sample, work / "lnw", count, lnwFailed));
     }
+    const bool sameOutput = SameBytes(work / "gui" / "copy0.txt", work / "lnw" / "copy0.txt");
     fs::remove_all(work / "gui");
     fs::remove_all(work / "lnw");
 
@@ -127,6 +138,7 @@ int main(int argc, char** argv)
     std::printf("| GUI: OnStartProcessing, summary answered | %.2f |\n", gui);
     std::printf("| lnw -i -j 2%s | %.2f |\n", lnwFailed ? " (FAILED)" : "", cli);
     std::printf("| GUI / lnw -i -j 2 | %.2fx (target: within 1.2x) |\n", gui / cli);
+    std::printf("| Same bytes written by both | %s |\n", sameOutput ? "yes" : "NO");
     std::printf("\nEach round, GUI / lnw:");
     for (int round = 0; round < kRounds; ++round)
         std::printf(" %.2f / %.2f s", guiSeconds[round], lnwSeconds[round]);
