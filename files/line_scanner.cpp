@@ -59,15 +59,3 @@ void LineScanner::SkipTo(std::uint64_t offset)
 {
     searched = std::max(searched, std::min(offset, size));
 }
-
-std::uint64_t TerminatorBefore(const char* data, std::uint64_t next, std::uint64_t start)
-{
-    if (next == start)
-        return 0;
-    const char last = data[next - 1];
-    if (last == '\r')
-        return 1;
-    if (last != '\n')
-        return 0;
-    return next - 1 > start && data[next - 2] == '\r' ? 2 : 1;
-}

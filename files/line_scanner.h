@@ -53,4 +53,14 @@ private:
 
 // The length of the line end just before `next`, in the line that starts at
 // `start`: a line holds no CR or LF, so whatever of them it ends with is its end.
-std::uint64_t TerminatorBefore(const char* data, std::uint64_t next, std::uint64_t start);
+inline std::uint64_t TerminatorBefore(const char* data, std::uint64_t next, std::uint64_t start)
+{
+    if (next == start)
+        return 0;
+    const char last = data[next - 1];
+    if (last == '\r')
+        return 1;
+    if (last != '\n')
+        return 0;
+    return next - 1 > start && data[next - 2] == '\r' ? 2 : 1;
+}

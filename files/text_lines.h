@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/file_system.h"
+#include "files/line_scanner.h"
 
 // A whole file held as its bytes plus where each line lies in them.
 // A line ends at LF, CR LF or a lone CR; a last line without terminator is a
@@ -43,7 +44,8 @@ public:
     {
         const std::size_t start = StartOf(index);
         const std::size_t next = index + 1 < Count() ? StartOf(index + 1) : bytes.size();
-        return std::string_view(bytes.data() + start, next - start - TerminatorBefore(next, start));
+        return std::string_view(bytes.data() + start,
+                                next - start - static_cast<std::size_t>(TerminatorBefore(bytes.data(), next, start)));
     }
 
     // The first block LoadFirst reads; each further one doubles what it holds.
@@ -58,20 +60,6 @@ private:
     std::size_t StartOf(std::size_t index) const
     {
         return wide ? static_cast<std::size_t>(wideStarts[index]) : narrowStarts[index];
-    }
-
-    // The length of the line end just before `next` in the line from `start`:
-    // a line holds no CR or LF, so whatever of them it ends with is its terminator.
-    std::size_t TerminatorBefore(std::size_t next, std::size_t start) const
-    {
-        if (next == start)
-            return 0;
-        const char last = bytes[next - 1];
-        if (last == '\r')
-            return 1;
-        if (last != '\n')
-            return 0;
-        return next - 1 > start && bytes[next - 2] == '\r' ? 2 : 1;
     }
 
     std::string bytes;
