@@ -1,7 +1,3 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <random>
 #include <string>
@@ -11,6 +7,7 @@
 
 #include "files/mapped_lines.h"
 #include "files/scratch_folder.h"
+#include "files/sparse_file.h"
 #include "files/text_lines.h"
 
 namespace {
@@ -177,19 +174,10 @@ TEST(MappedLines, SparseFileAboveFourGibibytes)
     const std::uint64_t kFar = (std::uint64_t(4) << 30) + 10;
     ScratchFolder folder;
     const std::string path = folder / "sparse";
-    {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        const std::string head = "first\nsecond\r\n";
-        const std::string tail = "\nnear\rthe end\nlast";
-        ASSERT_EQ(write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
-        ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(kFar)), static_cast<ssize_t>(tail.size()));
-        struct stat info;
-        ASSERT_EQ(fstat(fd, &info), 0);
-        close(fd);
-        if (static_cast<std::uint64_t>(info.st_blocks) * 512 > (std::uint64_t(64) << 20))
-            GTEST_SKIP() << "this file system does not keep holes";
-    }
+    const SparseFile made = WriteSparseFile(path, "first\nsecond\r\n", kFar, "\nnear\rthe end\nlast");
+    ASSERT_NE(made, SparseFile::Failed);
+    if (made == SparseFile::HolesFilled)
+        GTEST_SKIP() << "this file system does not keep holes";
     MappedLines mapped;
     ASSERT_TRUE(mapped.Open(path));
     mapped.WaitUntilComplete();

@@ -1,8 +1,6 @@
 // The example window on files far larger than its list: lines found in the
 // background, a sparse file above 4 GiB, and more lines than the list holds.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/statusbr.h>
 
+#include "files/sparse_file.h"
 #include "frame/my_frame.h"
 #include "processing/example_list.h"
 #include "processing/preview_wording.h"
@@ -83,18 +82,10 @@ TEST_F(BigPreview, SparseFileAboveFourGibibytesShowsItsLastLines)
     std::string head;
     for (int i = 1; i <= 100; ++i)
         head += "line " + std::to_string(i) + "\n";
-    {
-        const std::string tail = "\nnear the end\nlast line\n";
-        const int fd = open(path.utf8_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
-        ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(kFar)), static_cast<ssize_t>(tail.size()));
-        struct stat info;
-        ASSERT_EQ(fstat(fd, &info), 0);
-        close(fd);
-        if (static_cast<std::uint64_t>(info.st_blocks) * 512 > (std::uint64_t(64) << 20))
-            GTEST_SKIP() << "this file system does not keep holes";
-    }
+    const SparseFile made = WriteSparseFile(std::string(path.utf8_str()), head, kFar, "\nnear the end\nlast line\n");
+    ASSERT_NE(made, SparseFile::Failed);
+    if (made == SparseFile::HolesFilled)
+        GTEST_SKIP() << "this file system does not keep holes";
     MyFrame* frame = Open(path, "[U][T]");
     ExampleList* list = List(frame);
     ASSERT_TRUE(list);
