@@ -69,7 +69,7 @@ bool MappedLines::Step(Scan& scan)
         const bool done = scanner.AtEnd() || scan.lines >= limit;
         if (done || scanner.SearchedTo() - scan.published.scannedTo >= kPublishEvery ||
             scan.published.scannedTo < kChunk) {
-            CheckUtf8(scan);
+            CheckUtf8(scan, false);
             scan.published = {scan.lines, scanner.SearchedTo(), done};
             index->Publish(scan.pending, scan.published);
             scan.pending.clear();
@@ -81,7 +81,7 @@ bool MappedLines::Step(Scan& scan)
         // A hole holds no line end: the search jumps over it.
         const std::uint64_t dataAt = file.DataFrom(scanner.SearchedTo());
         if (dataAt > scanner.SearchedTo()) {
-            CheckUtf8(scan);
+            CheckUtf8(scan, true);
             scan.checkedUtf8To = dataAt;
             scanner.SkipTo(dataAt);
         } else {
@@ -109,22 +109,20 @@ void MappedLines::FindLines(Scan& scan)
     }
 }
 
-// The bytes searched so far, up to where a character may start; a hole
-// skipped reads as NUL bytes, which are valid.
-void MappedLines::CheckUtf8(Scan& scan)
+// The bytes searched since the last check, but for a sequence that bytes
+// not yet searched may complete. Before a hole nothing is left unfinished:
+// the hole reads as NUL bytes, which complete no sequence and are valid.
+void MappedLines::CheckUtf8(Scan& scan, bool beforeHole)
 {
     if (!utf8)
         return;
-    const char* data = file.Data();
     const std::uint64_t searched = scan.scanner.SearchedTo();
-    std::uint64_t to = searched;
-    while (to < file.Size() && to > scan.checkedUtf8To && searched - to < 3 && IsContinuationByte(data[to]))
-        --to;
-    if (to <= scan.checkedUtf8To)
-        return;
-    if (!IsValidUtf8(std::string_view(data + scan.checkedUtf8To, static_cast<std::size_t>(to - scan.checkedUtf8To))))
+    const std::string_view fresh(file.Data() + scan.checkedUtf8To,
+                                 static_cast<std::size_t>(searched - scan.checkedUtf8To));
+    const std::size_t tail = beforeHole || searched == file.Size() ? 0 : UnfinishedUtf8Tail(fresh);
+    if (!IsValidUtf8(fresh.substr(0, fresh.size() - tail)))
         utf8 = false;
-    scan.checkedUtf8To = to;
+    scan.checkedUtf8To = searched - tail;
 }
 
 // Reading on in order needs no look at the index until the next line kept

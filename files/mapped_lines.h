@@ -67,7 +67,7 @@ private:
     // False once the scan is over.
     bool Step(Scan& scan);
     void FindLines(Scan& scan);
-    void CheckUtf8(Scan& scan);
+    void CheckUtf8(Scan& scan, bool beforeHole);
     void RunWorker(std::unique_ptr<Scan> scan);
     // The line from `start` whose next line starts at `next`, where the cursor stands.
     std::string_view LineBetween(std::uint64_t number, std::uint64_t start, std::uint64_t next) const;
