@@ -206,33 +206,30 @@ PreviewState ExampleList::StatusState() const
     return state;
 }
 
-wxString ExampleList::StatusText() const
+wxString ExampleList::StatusText(const PreviewState& state) const
 {
     if (!syntaxError.empty() && !commandPending && !showsNoLines)
         return syntaxError;
-    return PreviewStatusText(StatusState());
+    return PreviewStatusText(state);
 }
 
-wxString ExampleList::ShownLinesStatusText() const
-{
-    return ShownLinesText(StatusState());
-}
-
-// The second field is there only while it has something to say.
+// The first field says how many rows change; a second one, there only while
+// the rows cannot show every line, says which lines they show.
 void ExampleList::ShowStatus()
 {
     wxFrame* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
     wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
     if (!bar || !IsShown())
         return;
-    const wxString shownLines = ShownLinesStatusText();
+    const PreviewState state = StatusState();
+    const wxString shownLines = ShownLinesText(state);
     const int fields = shownLines.empty() ? 1 : 2;
     const int widths[] = {-1, bar->GetTextExtent(shownLines).GetWidth() + 2 * kColumnPadding};
     if (bar->GetFieldsCount() != fields)
         bar->SetFieldsCount(fields, widths);
     else if (fields == 2 && bar->GetStatusWidth(1) != widths[1])
         bar->SetStatusWidths(fields, widths);
-    bar->SetStatusText(StatusText(), 0);
+    bar->SetStatusText(StatusText(state), 0);
     if (fields == 2)
         bar->SetStatusText(shownLines, 1);
 }

@@ -65,10 +65,6 @@ public:
     void NoteCommandText(const std::string& text);
     bool CommandPending() const { return commandPending; }
 
-    // What the status bar says about this page: how many rows change, and
-    // in a second field which lines the rows show when they cannot show all.
-    wxString StatusText() const;
-    wxString ShownLinesStatusText() const;
     // The tooltip of a cell: the length of a line cut short and the names of
     // the control characters shown as pictures; empty for other cells.
     wxString CellToolTip(long item, long column) const;
@@ -87,6 +83,7 @@ private:
     void FitColumns();
     void SetNewColumnHeading();
     PreviewState StatusState() const;
+    wxString StatusText(const PreviewState& state) const;
     void ShowStatus();
     bool RowChanges(std::size_t row) const;
     void ReportMemoryErrorLater() const;
