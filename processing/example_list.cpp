@@ -10,6 +10,7 @@
 
 #include "frame/exception_hook.h"
 #include "processing/preview_wording.h"
+#include "processing/tool_tip.h"
 
 namespace {
 
@@ -404,11 +405,5 @@ void ExampleList::OnMouseMotion(wxMouseEvent& event)
     wxWindow* rows = static_cast<wxWindow*>(event.GetEventObject());
     int flags = 0;
     const long item = HitTest(event.GetPosition(), flags);
-    const wxString tip = CellToolTip(item, ColumnAt(event.GetPosition().x));
-    if (tip == rows->GetToolTipText())
-        return;
-    if (tip.empty())
-        rows->UnsetToolTip();
-    else
-        rows->SetToolTip(tip);
+    ShowToolTip(*rows, CellToolTip(item, ColumnAt(event.GetPosition().x)));
 }

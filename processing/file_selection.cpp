@@ -12,6 +12,7 @@
 #include "processing/byte_text.h"
 #include "processing/example_list.h"
 #include "processing/file_names_shown.h"
+#include "processing/tool_tip.h"
 
 FileSelection::~FileSelection()
 {
@@ -86,13 +87,7 @@ void FileSelection::OnMouseMotion(wxMouseEvent& event)
     event.Skip();
     const int page = notebook->HitTest(event.GetPosition());
     const bool onTab = page != wxNOT_FOUND && static_cast<std::size_t>(page) < paths.size();
-    const wxString tip = onTab ? paths[static_cast<std::size_t>(page)] : wxString();
-    if (tip == notebook->GetToolTipText())
-        return;
-    if (tip.empty())
-        notebook->UnsetToolTip();
-    else
-        notebook->SetToolTip(tip);
+    ShowToolTip(*notebook, onTab ? paths[static_cast<std::size_t>(page)] : wxString());
 }
 
 void FileSelection::DeleteAllPages()
