@@ -78,6 +78,7 @@ public:
     void RemoveFileAt(int position);
     bool ReadFileList(const wxString& listPath, wxArrayString& paths, bool askWhenNone);
     bool AskForFiles(wxArrayString& paths);
+    bool RefillEmptySelection();
     void ReportFileError(const FileError& error);
     void OnOpenFiles(wxCommandEvent& event);
     void OnOpenFileWithFileList(wxCommandEvent& event);

@@ -86,16 +86,8 @@ void MyFrame::ReloadExample()
                          "\nThe file will be removed from your selection",
                      "Can't open file", wxOK | wxICON_INFORMATION, this);
         RemoveFileAt(files->Current());
-        if (!files->IsEmpty())
-            continue;
-        wxArrayString chosen;
-        if (!AskForFiles(chosen)) {
-            Close(true);
+        if (files->IsEmpty() && !RefillEmptySelection())
             return;
-        }
-        files->Replace(chosen);
-        CreatePages(0);
-        SelectPageAfterFirst(*fileNotebook);
     }
 }
 

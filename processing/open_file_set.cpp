@@ -184,18 +184,22 @@ void MyFrame::OnCloseFile(wxCommandEvent&)
 {
     const bool wasLast = files->Count() == 1;
     RemoveFileAt(files->Current());
-    if (!wasLast || !files->IsEmpty())
-        return;
+    if (wasLast && files->IsEmpty() && RefillEmptySelection())
+        ReloadExample();
+}
+
+// The start screen asks for new files, with their pages made here; false
+// when none are chosen, and the window closes.
+bool MyFrame::RefillEmptySelection()
+{
     wxArrayString chosen;
     if (!AskForFiles(chosen)) {
         Close(true);
-        return;
+        return false;
     }
     files->Replace(chosen);
-    {
-        PageEventsOff off(pageEventsEnabled);
-        CreatePages(0);
-        SelectPageAfterFirst(*fileNotebook);
-    }
-    ReloadExample();
+    PageEventsOff off(pageEventsEnabled);
+    CreatePages(0);
+    SelectPageAfterFirst(*fileNotebook);
+    return true;
 }
