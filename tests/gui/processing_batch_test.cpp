@@ -19,11 +19,6 @@ namespace {
 
 class ProcessingTest : public ::testing::Test {
 protected:
-    MyFrame* Open(const wxArrayString& paths, const wxString& command)
-    {
-        harness.Config().LastCommand = command;
-        return harness.Open(paths);
-    }
     // Runs Start processing through its progress dialog, answering the box it ends with.
     void Process(MyFrame* frame, Journal& journal)
     {
@@ -55,7 +50,7 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
     for (const char* name : {"a", "b", "c", "d", "e"})
         paths.Add(dir.Write(wxString(name) + ".txt", std::string(name) + "1\r\n" + name + "2"));
     dir.Write("b.txt.bak", "older backup\n");
-    MyFrame* frame = Open(paths, "[U][T]");
+    MyFrame* frame = harness.Open(paths, "[U][T]");
     wxRemoveFile(paths[3]);
 
     Journal journal;
@@ -88,7 +83,7 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
 TEST_F(ProcessingTest, SyntaxErrorTouchesNoFile)
 {
     const wxString path = dir.Write("a.txt", "one\n");
-    MyFrame* frame = Open(guitest::StringArray({path}), "[T");
+    MyFrame* frame = harness.Open(guitest::StringArray({path}), "[T");
     Journal journal;
     Refuse(frame, journal);
     EXPECT_EQ(journal.Entries(), std::vector<wxString>{"box: Linewright: Syntax error. Unable to continue. [i]"});
@@ -112,7 +107,7 @@ TEST_F(ProcessingTest, ContentsAreRewrittenLineForLine)
     wxArrayString paths;
     for (const auto& row : rows)
         paths.Add(dir.Write(wxString(row.name) + ".txt", row.before));
-    MyFrame* frame = Open(paths, "[A;=]:[C]");
+    MyFrame* frame = harness.Open(paths, "[A;=]:[C]");
     Journal journal;
     Process(frame, journal);
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -125,7 +120,7 @@ TEST_F(ProcessingTest, ContentsAreRewrittenLineForLine)
 TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)
 {
     const wxString path = dir.Write("a.txt", "x\n");
-    MyFrame* frame = Open(guitest::StringArray({path}), "[T][T]");
+    MyFrame* frame = harness.Open(guitest::StringArray({path}), "[T][T]");
     Journal journal;
     Process(frame, journal);
     journal.Clear();
@@ -147,7 +142,7 @@ TEST_F(ProcessingTest, WithoutKeptBackupsNoBackupIsLeft)
 {
     harness.Config().KeepBackupFiles = false;
     const wxArrayString paths = guitest::StringArray({dir.Write("a.txt", "a\n"), dir.Write("b.txt", "b\n")});
-    MyFrame* frame = Open(paths, "<[T]>");
+    MyFrame* frame = harness.Open(paths, "<[T]>");
     Journal journal;
     Process(frame, journal);
     for (const wxString& path : paths)
@@ -161,7 +156,7 @@ TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndOnesAlreadyGoneAreNoError)
     harness.Config().DeleteBackupFilesAfterProgramExit = true;
     const wxString a = dir.Write("a.txt", "a\n");
     const wxString b = dir.Write("b.txt", "b\n");
-    MyFrame* frame = Open(guitest::StringArray({a, b}), "[T]!");
+    MyFrame* frame = harness.Open(guitest::StringArray({a, b}), "[T]!");
     Journal journal;
     Process(frame, journal);
     wxRemoveFile(a + ".bak");
@@ -182,7 +177,7 @@ TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndOnesAlreadyGoneAreNoError)
 // b.txt is made a hard link of a.txt): the run still rewrites it once.
 TEST_F(ProcessingTest, OneRunRewritesAFileOnceWhateverItsNames)
 {
-    MyFrame* frame = Open(guitest::StringArray({dir.Write("first.txt", "f\n")}), "[C]: [T]");
+    MyFrame* frame = harness.Open(guitest::StringArray({dir.Write("first.txt", "f\n")}), "[C]: [T]");
     for (bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "backups kept" : "backups deleted");
         harness.Config().KeepBackupFiles = keep;
@@ -262,7 +257,7 @@ TEST_F(RewriteQuestionTest, NamesTheCountAndWhetherBackupsAreKept)
 TEST_F(RewriteQuestionTest, NoRewritesNothingYesRewrites)
 {
     const wxArrayString paths = guitest::StringArray({dir.Write("a.txt", "a\n"), dir.Write("b.txt", "b\n")});
-    MyFrame* frame = Open(paths, "<[T]>");
+    MyFrame* frame = harness.Open(paths, "<[T]>");
     Start(frame, wxID_NO, false);
     EXPECT_EQ(asked, RewriteQuestion(2, true));
     EXPECT_EQ(Read(paths[0]), "a\n");
@@ -278,7 +273,7 @@ TEST_F(RewriteQuestionTest, DontAskAgainIsStored)
 {
     harness.Config().KeepBackupFiles = false;
     const wxArrayString paths = guitest::StringArray({dir.Write("a.txt", "a\n")});
-    MyFrame* frame = Open(paths, "<[T]>");
+    MyFrame* frame = harness.Open(paths, "<[T]>");
     Start(frame, wxID_YES, true);
     EXPECT_EQ(asked, RewriteQuestion(1, false));
     EXPECT_FALSE(harness.Config().AskBeforeRewriting);

@@ -26,8 +26,7 @@ class BigPreview : public ::testing::Test {
 protected:
     MyFrame* Open(const wxString& path, const wxString& command)
     {
-        harness.Config().LastCommand = command;
-        return harness.Open(guitest::StringArray({path}));
+        return harness.Open(guitest::StringArray({path}), command);
     }
     static ExampleList* List(MyFrame* frame) { return dynamic_cast<ExampleList*>(frame->CurrentList()); }
     static wxString Status(MyFrame* frame) { return frame->GetStatusBar()->GetStatusText(); }

@@ -30,11 +30,6 @@ wxArrayString Paths(std::initializer_list<wxString> paths)
 
 class CharactersTest : public ::testing::Test {
 protected:
-    MyFrame* Open(const wxArrayString& paths, const wxString& command)
-    {
-        harness.Config().LastCommand = command;
-        return harness.Open(paths);
-    }
     void Type(MyFrame* frame, const wxString& command)
     {
         frame->CommandLine()->SetValue(command);
@@ -50,7 +45,7 @@ protected:
 // on it, every line as bytes.
 TEST_F(CharactersTest, ALatin1FileIsShownAndMatchedInLatin1)
 {
-    MyFrame* frame = Open(Paths({dir.Write("latin1.txt", kLatin1File)}), wxString::FromUTF8("[B;é]"));
+    MyFrame* frame = harness.Open(Paths({dir.Write("latin1.txt", kLatin1File)}), wxString::FromUTF8("[B;é]"));
     EXPECT_EQ(Column(frame->CurrentList(), ExampleList::OldColumn), (std::vector<wxString>{wxString::FromUTF8("café=1"),
                                                                       wxString::FromUTF8("naïve")}));
     EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{"caf", wxString::FromUTF8("naïve")}));
@@ -64,7 +59,7 @@ TEST_F(CharactersTest, ProcessingWritesEachFileInItsOwnCharacters)
 {
     const wxString latin1 = dir.Write("latin1.txt", kLatin1File);
     const wxString utf8 = dir.Write("utf8.txt", "élodie=1\r\n");
-    MyFrame* frame = Open(Paths({latin1, utf8}), wxString::FromUTF8("[U][B;=]é"));
+    MyFrame* frame = harness.Open(Paths({latin1, utf8}), wxString::FromUTF8("[U][B;=]é"));
     Journal journal;
     wxCommandEvent start;
     wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<ProcessingDialog>(), JournalBox(journal, frame));
@@ -78,7 +73,7 @@ TEST_F(CharactersTest, ACharacterLatin1LacksIsRefusedForThatFile)
 {
     const wxString latin1 = dir.Write("latin1.txt", kLatin1File);
     const wxString utf8 = dir.Write("utf8.txt", "x\n");
-    MyFrame* frame = Open(Paths({latin1, utf8}), wxString::FromUTF8("[T] Ω"));
+    MyFrame* frame = harness.Open(Paths({latin1, utf8}), wxString::FromUTF8("[T] Ω"));
     const wxString refusal = wxString::FromUTF8(
         "This file is not UTF-8 and is read as Latin-1, which has no \"Ω\" for the command; "
         "the file is left as it is.");
@@ -99,7 +94,7 @@ TEST_F(CharactersTest, ACharacterLatin1LacksIsRefusedForThatFile)
 // The status bar says where and why; Start processing puts the caret there.
 TEST_F(CharactersTest, ASyntaxErrorSaysWhereAndTheCaretGoesThere)
 {
-    MyFrame* frame = Open(Paths({dir.Write("a.txt", "one\n")}), "[T]");
+    MyFrame* frame = harness.Open(Paths({dir.Write("a.txt", "one\n")}), "[T]");
     EXPECT_FALSE(Status(frame).Contains("Syntax error")) << Status(frame);
     const struct {
         const char* command;
@@ -130,7 +125,7 @@ TEST_F(CharactersTest, TheBytesPreferenceCountsBytes)
 {
     const wxString path = dir.Write("utf8.txt", "né\n");
     harness.Config().CharacterMode = 1;
-    MyFrame* frame = Open(Paths({path}), "[U][T1,2]");
+    MyFrame* frame = harness.Open(Paths({path}), "[U][T1,2]");
     EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{wxString("N") + wxUniChar(0xC3)}));
     harness.Config().CharacterMode = 0;
     frame->ApplyCommandPreferences();

@@ -149,11 +149,10 @@ class ExampleRows : public ::testing::Test {
 protected:
     MyFrame* Open(const std::vector<std::string>& contents, const wxString& command)
     {
-        harness.Config().LastCommand = command;
         wxArrayString paths;
         for (size_t i = 0; i < contents.size(); ++i)
             paths.Add(dir.Write(wxString::Format("f%zu/file.txt", i), contents[i]));
-        return harness.Open(paths);
+        return harness.Open(paths, command);
     }
     ExampleList* List(MyFrame* frame) { return dynamic_cast<ExampleList*>(frame->CurrentList()); }
     wxString Status(MyFrame* frame) { return frame->GetStatusBar()->GetStatusText(); }

@@ -37,8 +37,7 @@ class ExampleTest : public ::testing::Test {
 protected:
     MyFrame* Open(const std::string& bytes, const wxString& command = "[T]")
     {
-        harness.Config().LastCommand = command;
-        return harness.Open(guitest::StringArray({dir.Write("example.txt", bytes)}));
+        return harness.Open(guitest::StringArray({dir.Write("example.txt", bytes)}), command);
     }
     void Type(MyFrame* frame, const wxString& command) { frame->CommandLine()->SetValue(command); }
     void PressEnter(MyFrame* frame)

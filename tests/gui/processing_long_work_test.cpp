@@ -21,11 +21,6 @@ namespace {
 
 class LongWorkTest : public ::testing::Test {
 protected:
-    MyFrame* Open(const wxArrayString& paths, const wxString& command)
-    {
-        harness.Config().LastCommand = command;
-        return harness.Open(paths);
-    }
     void Process(MyFrame* frame, Journal& journal, std::function<void(ProcessingDialog&)> eachTick = {})
     {
         wxCommandEvent start;
@@ -67,7 +62,7 @@ TEST_F(LongWorkTest, TheDialogShowsFilesAndBytesDone)
     for (int line = 0; line < 15000; ++line)
         text += std::string(99, 'a') + "\n";
     const wxArrayString paths = guitest::StringArray({dir.Write("a.txt", text), dir.Write("b.txt", "b\n")});
-    MyFrame* frame = Open(paths, "[T]");
+    MyFrame* frame = harness.Open(paths, "[T]");
     Journal journal;
     wxString files, bytes;
     Process(frame, journal, [&](ProcessingDialog& dialog) {
@@ -96,7 +91,7 @@ TEST_F(LongWorkTest, CancelStopsAtASafePoint)
         news.push_back(rewritten);
         paths.Add(dir.Write(wxString::Format("%d.txt", index), old));
     }
-    MyFrame* frame = Open(paths, "<[T]>");
+    MyFrame* frame = harness.Open(paths, "<[T]>");
     frame->SetProcessingWorkers(2);
     // Each file waits before it is moved aside until Cancel is pressed, so
     // that Cancel comes while the first two are in progress.
@@ -142,7 +137,7 @@ TEST_F(LongWorkTest, MessagesKeepTheSelectionsOrderUnderParallelRuns)
         if (index % 3 == 1)
             dir.Write(wxString::Format("%d.txt.bak", index), "taken");
     }
-    MyFrame* frame = Open(paths, "[T]");
+    MyFrame* frame = harness.Open(paths, "[T]");
     frame->SetProcessingWorkers(4);
     Journal journal;
     ProcessWithProblems(frame, journal);
@@ -166,7 +161,7 @@ TEST_F(LongWorkTest, MessagesKeepTheSelectionsOrderUnderParallelRuns)
 TEST_F(LongWorkTest, UndoPutsBackWhatTheRunWroteAndLeavesAFileChangedSince)
 {
     const wxArrayString paths = guitest::StringArray({dir.Write("a.txt", "a\n"), dir.Write("b.txt", "b\n"), dir.Write("c.txt", "c\n")});
-    MyFrame* frame = Open(paths, "<[T]>");
+    MyFrame* frame = harness.Open(paths, "<[T]>");
     EXPECT_FALSE(UndoEnabled(frame)) << "no run yet";
     Journal journal;
     Process(frame, journal);
@@ -195,7 +190,7 @@ TEST_F(LongWorkTest, UndoPutsBackWhatTheRunWroteAndLeavesAFileChangedSince)
 TEST_F(LongWorkTest, UndoIsUnavailableWhenBackupsAreDeletedAtOnce)
 {
     harness.Config().KeepBackupFiles = false;
-    MyFrame* frame = Open(guitest::StringArray({dir.Write("a.txt", "a\n")}), "<[T]>");
+    MyFrame* frame = harness.Open(guitest::StringArray({dir.Write("a.txt", "a\n")}), "<[T]>");
     Journal journal;
     Process(frame, journal);
     EXPECT_FALSE(UndoEnabled(frame));
@@ -206,7 +201,7 @@ TEST_F(LongWorkTest, UndoIsUnavailableWhenBackupsAreDeletedAtOnce)
 TEST_F(LongWorkTest, UndoIsUnavailableOnceTheBackupsAreGone)
 {
     const wxString path = dir.Write("a.txt", "a\n");
-    MyFrame* frame = Open(guitest::StringArray({path}), "<[T]>");
+    MyFrame* frame = harness.Open(guitest::StringArray({path}), "<[T]>");
     Journal journal;
     Process(frame, journal);
     EXPECT_TRUE(UndoEnabled(frame));

@@ -37,6 +37,12 @@ MyFrame* FrameHarness::Open(const wxArrayString& files)
     return Create(wxString(), files, true);
 }
 
+MyFrame* FrameHarness::Open(const wxArrayString& files, const wxString& command)
+{
+    config->LastCommand = command;
+    return Open(files);
+}
+
 MyFrame* FrameHarness::OpenWithFileList(const wxString& listPath)
 {
     return Create(listPath, wxArrayString(), false);

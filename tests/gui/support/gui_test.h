@@ -325,6 +325,8 @@ public:
     // and shows it, as start-up does. The constructor may open dialogs (wrap
     // in wxTEST_DIALOG then) and may close the frame; see Frame().
     MyFrame* Open(const wxArrayString& files);
+    // The same with the store's last command set to `command` first.
+    MyFrame* Open(const wxArrayString& files, const wxString& command);
     MyFrame* OpenWithFileList(const wxString& listPath);
 
     // The frame, or null once it has been destroyed.
