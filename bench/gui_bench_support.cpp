@@ -8,6 +8,8 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "frame/my_frame.h"
@@ -54,6 +56,27 @@ void SettleEvents()
             wxTheApp->Dispatch();
         wxTheApp->ProcessIdle();
     }
+}
+
+void Repaint(wxWindow* window)
+{
+    window->Update();
+    wxTheApp->Yield(true);
+}
+
+std::vector<double> TimeKeystrokes(MyFrame* frame, const char* text)
+{
+    wxTextCtrl* commandLine = frame->CommandLine();
+    commandLine->SetFocus();
+    commandLine->ChangeValue("");
+    std::vector<double> seconds;
+    for (const char* typed = text; *typed; ++typed) {
+        const double start = Now();
+        commandLine->AppendText(wxString(*typed));
+        Repaint(frame->CurrentList());
+        seconds.push_back(SecondsSince(start));
+    }
+    return seconds;
 }
 
 double Now()

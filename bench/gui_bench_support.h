@@ -7,6 +7,7 @@
 
 class MyFrame;
 class MyFileConfig;
+class wxWindow;
 
 // Starts the toolkit without an application object of the program's own and
 // loads the program's resources from data/ under the working directory.
@@ -18,6 +19,11 @@ MyFrame* ShowFrame(const wxArrayString& files, MyFileConfig& config);
 
 // Handles pending events, repaints included, until the toolkit is idle.
 void SettleEvents();
+// Paints what waits to be painted in `window`, then handles what follows.
+void Repaint(wxWindow* window);
+// Types `text` into the command line one character at a time, each
+// keystroke timed until the current page is repainted: seconds each.
+std::vector<double> TimeKeystrokes(MyFrame* frame, const char* text);
 
 double SecondsSince(double start);
 double Now();

@@ -15,7 +15,6 @@
 
 #include <wx/app.h>
 #include <wx/notebook.h>
-#include <wx/textctrl.h>
 
 #include "bench/gui_bench_support.h"
 #include "frame/my_frame.h"
@@ -26,12 +25,6 @@
 namespace {
 
 const char* const kTyped = "[U][B;=][n]=[A;= ] #[C5+5:3]";
-
-void Repaint(wxWindow* window)
-{
-    window->Update();
-    wxTheApp->Yield(true);
-}
 
 long ResidentKiB()
 {
@@ -70,21 +63,11 @@ struct Typing {
     double slowest = 0;
 };
 
-// Types the command a character at a time, each keystroke timed until the
-// visible rows are repainted.
+// Typing the command over the page shown, and the memory held after it.
 Typing TypeCommand(MyFrame* frame, long& peakKiB)
 {
-    wxTextCtrl* commandLine = frame->CommandLine();
-    commandLine->SetFocus();
-    commandLine->ChangeValue("");
-    std::vector<double> keystrokes;
-    for (const char* typed = kTyped; *typed; ++typed) {
-        const double start = Now();
-        commandLine->AppendText(wxString(*typed));
-        Repaint(frame->CurrentList());
-        keystrokes.push_back(SecondsSince(start));
-        peakKiB = std::max(peakKiB, ResidentKiB());
-    }
+    const std::vector<double> keystrokes = TimeKeystrokes(frame, kTyped);
+    peakKiB = std::max(peakKiB, ResidentKiB());
     return {Median(keystrokes), *std::max_element(keystrokes.begin(), keystrokes.end())};
 }
 

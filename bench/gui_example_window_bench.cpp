@@ -14,7 +14,6 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
-#include <wx/textctrl.h>
 
 #include "bench/gui_bench_support.h"
 #include "frame/my_frame.h"
@@ -28,12 +27,6 @@ namespace {
 
 const char* const kTyped = "[U][B;=][n]=[A;= ] #[C5+5:3]";
 const std::size_t kLiteralRows = 100000;
-
-void Repaint(wxWindow* window)
-{
-    window->Update();
-    wxTheApp->Yield(true);
-}
 
 double LiteralRefreshSeconds(const std::string& path)
 {
@@ -113,15 +106,7 @@ int main(int argc, char** argv)
         allLinesSeconds = SecondsSince(start);
         rowsShown = frame->CurrentList()->GetItemCount();
 
-        wxTextCtrl* commandLine = frame->CommandLine();
-        commandLine->SetFocus();
-        commandLine->ChangeValue("");
-        for (const char* typed = kTyped; *typed; ++typed) {
-            start = Now();
-            commandLine->AppendText(wxString(*typed));
-            Repaint(frame->CurrentList());
-            keystrokes.push_back(SecondsSince(start));
-        }
+        keystrokes = TimeKeystrokes(frame, kTyped);
         frame->Destroy();
         SettleEvents();
     }

@@ -18,11 +18,11 @@ namespace {
 
 const int kRepaints = 5;
 
-void Repaint(wxWindow* window)
+// Every row painted again, not only what waits to be.
+void RepaintWhole(wxWindow* window)
 {
     window->Refresh();
-    window->Update();
-    wxTheApp->Yield(true);
+    Repaint(window);
 }
 
 struct Timing {
@@ -41,14 +41,14 @@ Timing TimeFile(const std::string& path)
     std::vector<double> repaints;
     for (int i = 0; i < kRepaints; ++i) {
         const double start = Now();
-        Repaint(list);
+        RepaintWhole(list);
         repaints.push_back(SecondsSince(start));
     }
     std::vector<double> keystrokes;
     for (int i = 0; i < kRepaints; ++i) {
         const double start = Now();
         frame->CommandLine()->AppendText("!");
-        Repaint(list);
+        RepaintWhole(list);
         keystrokes.push_back(SecondsSince(start));
     }
     frame->Destroy();
