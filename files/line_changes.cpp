@@ -1,0 +1,68 @@
+#include "files/line_changes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "files/file_descriptor.h"
+#include "files/in_place_rewrite.h"
+#include "files/line_reader.h"
+#include "files/regular_file.h"
+#include "files/utf8_content.h"
+#include "language/command.h"
+#include "language/line_buffer.h"
+
+namespace {
+
+constexpr std::uint64_t kLinesBetweenCancelChecks = 4096;
+
+}  // namespace
+
+CompareOutcome CompareLines(int fd, Command& command, LinesWanted wanted, const LineVisitor& visit,
+                            const std::atomic<bool>* cancel)
+{
+    command.ResetCounters();
+    LineReader reader(fd);
+    LineBuffer after;
+    ComparedLine compared;
+    std::string_view line;
+    const bool every = wanted == LinesWanted::Every;
+    for (std::uint64_t row = 0; reader.Next(line); ++row) {
+        after.Clear();
+        command.TransformAppend(line, after, reader.HoldsAscii());
+        const std::string_view made = after.View();
+        if (every || made != line) {
+            compared.row = row;
+            compared.before = line;
+            compared.after = made;
+            compared.end = reader.LineEnd();
+            if (!visit(compared))
+                return CompareOutcome::Stopped;
+        }
+        if (cancel && row % kLinesBetweenCancelChecks == 0 && cancel->load(std::memory_order_relaxed))
+            return CompareOutcome::Stopped;
+    }
+    return reader.Failed() ? CompareOutcome::Unreadable : CompareOutcome::Done;
+}
+
+CompareOutcome CompareFileLines(const std::string& path, CommandChoice& choice, LinesWanted wanted,
+                                const LineVisitor& visit, std::string& reason, const std::atomic<bool>* cancel)
+{
+    struct stat info;
+    FileDescriptor file = OpenRegularFile(RealFileSystem(), AT_FDCWD, path, 0, info, reason);
+    if (!file.IsOpen())
+        return CompareOutcome::Unreadable;
+    bool utf8 = true;
+    if (!ReadsAsUtf8(RealFileSystem(), file.Get(), utf8)) {
+        reason = SystemReason(errno);
+        return CompareOutcome::Unreadable;
+    }
+    Command* command = choice.For(utf8, reason);
+    if (!command)
+        return CompareOutcome::Refused;
+    const CompareOutcome outcome = CompareLines(file.Get(), *command, wanted, visit, cancel);
+    if (outcome == CompareOutcome::Unreadable)
+        reason = SystemReason(errno);
+    return outcome;
+}
