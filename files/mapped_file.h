@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <time.h>
+
 #include <cstdint>
 #include <string>
 
@@ -42,11 +44,25 @@ public:
     // longer what the file holds.
     bool Shrunk() const;
 
+    // Whether the bytes mapped may no longer be those the file held when
+    // it was opened: it shrank; it was written without growing (its
+    // modification time moved while its size stayed); or one of the blocks
+    // read at opening (all of a small file) reads otherwise now, as after
+    // a rewrite in the same clock tick, or a truncation followed by new
+    // writes past the old end. A file that only grew is not changed: its
+    // mapped bytes stay what they were.
+    bool Changed() const;
+
 private:
+    // The blocks compared by Changed, read from the descriptor into `into`.
+    bool ReadSamples(std::string& into) const;
+
     int fd = -1;  // kept for finding holes
     const char* data = nullptr;
     std::uint64_t size = 0;
     dev_t device = 0;
     ino_t inode = 0;
+    timespec modified{};
+    std::string samples;
     int guard = -1;  // the ShrinkGuard ticket of the mapping
 };

@@ -1,5 +1,6 @@
 #include "files/mapped_lines.h"
 
+#include <algorithm>
 #include <new>
 
 #include "language/utf8_text.h"
@@ -43,6 +44,7 @@ void MappedLines::Close()
     file.Close();
     cursor.reset();
     releasedTo = 0;
+    rewritten = false;
 }
 
 SparseLineIndex::Progress MappedLines::Progress() const
@@ -151,7 +153,7 @@ std::string_view MappedLines::Line(std::uint64_t number) const
     start = scanner.Position();
 
     const SparseLineIndex::Progress progress = index->Snapshot();
-    if (hasAfter && after.line == number + 1) {
+    if (hasAfter && after.line == number + 1 && StartsLineAfter(after.start, start)) {
         cursor.emplace(data, file.Size(), after.start);
     } else if (number + 1 == progress.lines && progress.scannedTo == file.Size()) {
         cursor.emplace(data, file.Size(), file.Size());  // the last line: no need to look through it
@@ -162,11 +164,33 @@ std::string_view MappedLines::Line(std::uint64_t number) const
     return LineBetween(number, start, cursor->Position());
 }
 
+// The index holds the starts the scan found. Where the bytes no longer end
+// a line just before one of them, the file was written since.
+bool MappedLines::StartsLineAfter(std::uint64_t kept, std::uint64_t start) const
+{
+    if (kept > start && kept <= file.Size() && TerminatorBefore(file.Data(), kept, start) > 0)
+        return true;
+    rewritten = true;
+    return false;
+}
+
+// Every line lies inside the mapping, whatever the file became meanwhile.
 std::string_view MappedLines::LineBetween(std::uint64_t number, std::uint64_t start, std::uint64_t next) const
 {
     cursorLine = number + 1;
+    const std::uint64_t size = file.Size();
+    if (start > size || next > size || next < start) {
+        rewritten = true;
+        start = std::min(start, size);
+        next = std::min(std::max(next, start), size);
+    }
     const std::uint64_t end = next - TerminatorBefore(file.Data(), next, start);
     return std::string_view(file.Data() + start, static_cast<std::size_t>(end - start));
+}
+
+bool MappedLines::Stale() const
+{
+    return rewritten || file.Changed();
 }
 
 void MappedLines::ReleaseBefore(std::string_view line) const

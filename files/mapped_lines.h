@@ -48,6 +48,12 @@ public:
     // again when touched. Keeps a pass through a huge file from staying resident.
     void ReleaseBefore(std::string_view line) const;
 
+    // What is shown may no longer be what the file holds: the file shrank
+    // or was written since it was opened (see MappedFile::Changed), or a
+    // line read did not end where the index said. Read it again then; until
+    // then lines stay inside the mapping, whatever bytes they show.
+    bool Stale() const;
+
     const MappedFile& File() const { return file; }
     std::uint64_t CheckpointCount() const { return index ? index->CheckpointCount() : 0; }
 
@@ -71,6 +77,8 @@ private:
     void RunWorker(std::unique_ptr<Scan> scan);
     // The line from `start` whose next line starts at `next`, where the cursor stands.
     std::string_view LineBetween(std::uint64_t number, std::uint64_t start, std::uint64_t next) const;
+    // Whether the index's start `kept` still begins the line after the one at `start`.
+    bool StartsLineAfter(std::uint64_t kept, std::uint64_t start) const;
 
     MappedFile file;
     std::unique_ptr<SparseLineIndex> index;
@@ -86,4 +94,5 @@ private:
     // (line 0 when not).
     mutable SparseLineIndex::Checkpoint nextKept{0, 0};
     mutable std::uint64_t releasedTo = 0;
+    mutable std::atomic<bool> rewritten{false};
 };

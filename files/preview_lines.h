@@ -40,9 +40,10 @@ public:
 
     // All lines were mapped rather than the first ones read.
     bool IsMapped() const { return mapped != nullptr; }
-    // The mapped file has been cut shorter since: what is shown is no longer
-    // what it holds. Lines read whole stay as they were read.
-    bool Shrunk() const { return mapped && mapped->File().Shrunk(); }
+    // The mapped file has been cut shorter or written since: what is shown
+    // may no longer be what it holds (see MappedLines::Stale). Lines read
+    // whole stay as they were read.
+    bool Stale() const { return mapped && mapped->Stale(); }
 
 private:
     TextLines read;

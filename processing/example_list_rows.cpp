@@ -10,7 +10,7 @@
 namespace {
 
 // How often lines found in the background are taken in, and how often a
-// mapped file is looked at afterwards: whether it was cut shorter.
+// mapped file is looked at afterwards: whether it was cut shorter or written.
 const int kGrowMilliseconds = 250;
 const int kWatchMilliseconds = 1000;
 
@@ -25,11 +25,12 @@ void ExampleList::TakeExample(PreviewLines&& lines)
         growTimer.Start(kWatchMilliseconds);
 }
 
-// A mapped file cut shorter reads as NUL bytes where its lines were: the
+// A mapped file cut shorter reads as NUL bytes where its lines were, and
+// one written since no longer splits into lines where they were found: the
 // frame reads it again.
 void ExampleList::OnGrowTimer(wxTimerEvent&)
 {
-    if (preview.Lines().Shrunk()) {
+    if (preview.Lines().Stale()) {
         growTimer.Stop();
         if (MyFrame* frame = dynamic_cast<MyFrame*>(wxGetTopLevelParent(this)))
             frame->CallAfter([frame] { RunUnderExceptionHook([frame] { frame->ReloadExample(); }); });

@@ -12,6 +12,7 @@
 #include "files/mapped_file.h"
 #include "files/scratch_folder.h"
 #include "files/shrink_guard.h"
+#include "files/written_meanwhile.h"
 
 namespace {
 
@@ -87,6 +88,67 @@ TEST(MappedFile, ShrunkIsFalseForAGrownOrEmptyFile)
     EXPECT_FALSE(empty.Shrunk());
     file.Close();
     EXPECT_FALSE(file.Shrunk());
+}
+
+// What another program may do to a mapped file, and whether the mapping may
+// no longer show what the file held when it was opened. A large file is
+// compared in sampled blocks, a small one whole.
+TEST(MappedFile, ChangedWhenWrittenWithoutGrowingOrCutAndGrownAgain)
+{
+    const std::uint64_t large = 40 * kPage + 100;
+    const struct {
+        const char* name;
+        std::uint64_t size;
+        std::uint64_t writeAt;  // where one byte is written over; -1: nowhere
+        bool keepTime;          // its modification time is put back
+        std::uint64_t newSize;  // after the write, by truncating
+        bool changed;
+    } rows[] = {
+        {"left alone", 300, ~0ull, false, 300, false},
+        {"one byte written in place", 300, 150, false, 300, true},
+        {"one byte written in the same clock tick", 300, 150, true, 300, true},
+        {"grown", 300, ~0ull, false, 900, false},
+        {"cut shorter", 300, ~0ull, false, 200, true},
+        {"large, its first byte written in the same tick", large, 0, true, large, true},
+        {"large, its last byte written in the same tick", large, large - 1, true, large, true},
+        {"large, one byte written in place", large, large / 2 + 7, false, large, true},
+        {"large, grown", large, ~0ull, false, large + kPage, false},
+    };
+    ScratchFolder folder;
+    for (const auto& row : rows) {
+        const std::string path = folder / "f";
+        WriteBytes(path, std::string(row.size, 'x'));
+        MappedFile file;
+        ASSERT_TRUE(file.Open(path)) << row.name;
+        EXPECT_FALSE(file.Changed()) << row.name;
+        const timespec before = ModificationTime(path);
+        if (row.writeAt != ~0ull) {
+            std::string bytes = ReadBytes(path);
+            bytes[row.writeAt] = 'y';
+            WriteOver(path, bytes);
+        }
+        if (row.newSize != row.size) {
+            ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(row.newSize)), 0);
+        }
+        if (row.keepTime)
+            SetModificationTime(path, before);
+        EXPECT_EQ(file.Changed(), row.changed) << row.name;
+    }
+}
+
+// Copying and truncating a log: cut to nothing, then new lines grow it back
+// to its old size or past it.
+TEST(MappedFile, ChangedWhenCutAndGrownBack)
+{
+    ScratchFolder folder;
+    for (std::uint64_t grown : {kPage + 100, 3 * kPage}) {
+        const std::string path = MakeFile(folder, "log", 1);
+        MappedFile file;
+        ASSERT_TRUE(file.Open(path));
+        WriteOver(path, std::string(grown, 'n'), true);
+        EXPECT_TRUE(file.Changed()) << grown;
+        EXPECT_FALSE(file.Shrunk()) << grown;
+    }
 }
 
 // The handler answers only for its own mappings: a fault in a file mapped

@@ -9,6 +9,7 @@
 #include "files/scratch_folder.h"
 #include "files/sparse_file.h"
 #include "files/text_lines.h"
+#include "files/written_meanwhile.h"
 
 namespace {
 
@@ -191,6 +192,65 @@ TEST(MappedLines, SparseFileAboveFourGibibytes)
     EXPECT_EQ(mapped.Line(0), "first");
     EXPECT_EQ(mapped.Line(1), "second");
     EXPECT_TRUE(mapped.Utf8SoFar());
+}
+
+// Another program writes the file while its lines are shown. Whatever the
+// index found no longer fits the bytes; every line read stays inside the
+// mapping all the same, and the lines are known to need reading again.
+TEST(MappedLines, AFileWrittenMeanwhileIsReadOnlyInsideItsMapping)
+{
+    const std::string original = Joined("line ", 3000, "\n");  // lines kept in the index: 1024, 2048
+    const std::string oneLine = std::string(original.size() - 1, 'x') + "\n";
+    const struct {
+        const char* name;
+        std::string written;
+        bool cutFirst;
+        bool sameTick;  // the modification time stays as it was
+        bool stale;
+    } rows[] = {
+        {"left alone", "", false, false, false},
+        {"rewritten in place, same size", oneLine, false, false, true},
+        {"rewritten in place within the same clock tick", oneLine, false, true, true},
+        {"rewritten with other line ends", Joined("r", 6000, "\r\n").substr(0, original.size()), false, true, true},
+        {"cut and grown back to its size", oneLine, true, false, true},
+        {"cut and grown past its size", oneLine + oneLine, true, false, true},
+        {"appended to", original + "more\n", false, false, false},
+    };
+    ScratchFolder folder;
+    for (const auto& row : rows) {
+        const std::string path = folder / "shown.txt";
+        WriteBytes(path, original);
+        MappedLines mapped;
+        ASSERT_TRUE(mapped.Open(path)) << row.name;
+        mapped.WaitUntilComplete();
+        ASSERT_EQ(mapped.Progress().lines, 3000u) << row.name;
+        EXPECT_FALSE(mapped.Stale()) << row.name;
+        const timespec before = ModificationTime(path);
+        if (!row.written.empty())
+            WriteOver(path, row.written, row.cutFirst);
+        if (row.sameTick)
+            SetModificationTime(path, before);
+
+        const char* begin = mapped.File().Data();
+        const char* end = begin + mapped.File().Size();
+        std::vector<std::uint64_t> order;
+        for (std::uint64_t i = 0; i < 3000; ++i)
+            order.push_back(i);
+        for (std::uint64_t i = 3000; i-- > 0;)
+            order.push_back(i);
+        for (std::uint64_t i : {2048, 1023, 1024, 2047, 0, 2999, 1500})
+            order.push_back(i);
+        for (std::uint64_t i : order) {
+            const std::string_view line = mapped.Line(i);
+            ASSERT_TRUE(line.data() >= begin && line.size() <= static_cast<std::size_t>(end - line.data()))
+                << row.name << ", line " << i << ": " << line.size() << " bytes from offset "
+                << (line.data() - begin);
+        }
+        EXPECT_EQ(mapped.Stale(), row.stale) << row.name;
+        if (!row.stale) {
+            EXPECT_EQ(mapped.Line(1024), "line 1024") << row.name;
+        }
+    }
 }
 
 }  // namespace

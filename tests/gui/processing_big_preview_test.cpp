@@ -10,6 +10,7 @@
 #include <wx/statusbr.h>
 
 #include "files/sparse_file.h"
+#include "files/written_meanwhile.h"
 #include "frame/my_frame.h"
 #include "processing/example_list.h"
 #include "processing/preview_wording.h"
@@ -195,6 +196,34 @@ TEST_F(BigPreview, AFileCutShorterIsReadAgain)
     ASSERT_TRUE(guitest::YieldUntil([&] { return List(frame) && List(frame)->GetItemCount() == 2; }, 10000))
         << List(frame)->GetItemCount();
     EXPECT_EQ(List(frame)->GetItemText(1, New), "LINE 2");
+}
+
+// Another program writes the file over while it is shown, in place with its
+// size kept (an editor) or cut and grown again (log rotation): the rows
+// show what it holds now, never what the old lines' places hold.
+TEST_F(BigPreview, AFileWrittenOverIsReadAgain)
+{
+    std::string text;
+    for (int i = 1; i <= 3000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const std::string written = std::string(text.size() - 8, 'w') + "\nlast 2\n";
+    for (const bool cutFirst : {false, true}) {
+        const wxString path = dir.Write(cutFirst ? "rotated.txt" : "edited.txt", text);
+        MyFrame* frame = Open(path, "[U][T]");
+        ExampleList* list = List(frame);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->GetItemCount(), 3000);
+        list->GoToLine(2999);
+        EXPECT_EQ(list->GetItemText(2999, Old), "line 3000");
+
+        WriteOver(std::string(path.utf8_str()), written, cutFirst);
+        ASSERT_TRUE(guitest::YieldUntil([&] { return List(frame) && List(frame)->GetItemCount() == 2; }, 10000))
+            << cutFirst << ": " << List(frame)->GetItemCount();
+        EXPECT_TRUE(List(frame)->GetItemText(0, Old).StartsWith("wwww")) << cutFirst;
+        EXPECT_EQ(List(frame)->GetItemText(1, Old), "last 2") << cutFirst;
+        EXPECT_EQ(List(frame)->GetItemText(1, New), "LAST 2") << cutFirst;
+        ASSERT_TRUE(harness.Close());
+    }
 }
 
 }  // namespace
