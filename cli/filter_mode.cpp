@@ -14,6 +14,7 @@
 #include "files/line_stream_transform.h"
 #include "files/output_buffer.h"
 #include "files/regular_file.h"
+#include "files/standard_descriptors.h"
 
 namespace {
 
@@ -82,6 +83,11 @@ int ReportOutputFailure()
 
 int RunFilter(Command& command, const std::vector<std::string>& files, ProblemReporter& reporter)
 {
+    // It holds /dev/null now, which would take every line without a word.
+    if (StandardDescriptorWasClosed(STDOUT_FILENO)) {
+        errno = EBADF;
+        return ReportOutputFailure();
+    }
     WidenOutputPipe(STDOUT_FILENO, OutputBuffer::kDefaultBlockSize);
     OutputBuffer output(STDOUT_FILENO);
     bool owesLineEnd = false;

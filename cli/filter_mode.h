@@ -9,5 +9,6 @@ class ProblemReporter;
 // Writes every line of each file in turn (standard input when there is none),
 // transformed by `command`, to standard output; counters start afresh in each
 // file. An unreadable file is reported and skipped. Returns the exit status:
-// 0, or 1 when some file could not be read or the output not written.
+// 0, or 1 when some file could not be read or the output not written (a
+// standard output that was closed is refused before anything is read).
 int RunFilter(Command& command, const std::vector<std::string>& files, ProblemReporter& reporter);

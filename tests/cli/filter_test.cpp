@@ -137,6 +137,40 @@ TEST(LnwFilter, StreamsLargeInputUnchanged)
     EXPECT_TRUE(run.out == expected) << "output of " << run.out.size() << " bytes differs";
 }
 
+// Output that cannot be written is an error of the run: exit 1, and a line on
+// standard error when that is open. Each way runs lnw through a shell that
+// sets up its standard output; a closed one is an error even when nothing
+// would have been written to it.
+TEST(LnwFilter, OutputThatCannotBeWrittenFailsTheRun)
+{
+    const std::string error = "lnw: error when writing to standard output: ";
+    const struct {
+        const char* name;
+        const char* shell;
+        bool large;
+        std::string err;
+    } rows[] = {
+        {"closed", "exec \"$@\" >&-", false, error + "Bad file descriptor\n"},
+        {"closed, from standard input", "exec \"$@\" >&- <\"$0\"", false, error + "Bad file descriptor\n"},
+        {"closed with standard error", "exec \"$@\" >&- 2>&-", false, ""},
+        {"a full device", "exec \"$@\" >/dev/full", false, error + "No space left on device\n"},
+        {"a full device, large", "exec \"$@\" >/dev/full", true, error + "No space left on device\n"},
+        {"a pipe nobody reads", "trap '' PIPE; set -o pipefail; \"$@\" | :", true, error + "Broken pipe\n"},
+    };
+    ScratchFolder folder;
+    const std::string input = folder / "in";
+    for (const auto& row : rows) {
+        WriteBytes(input, row.large ? std::string(4u << 20, 'x') + "\n" : "a\nb\n");
+        const bool fromStandardInput = std::string(row.shell).find("<") != std::string::npos;
+        std::vector<std::string> arguments = {"[T]"};
+        if (!fromStandardInput)
+            arguments.push_back(input);
+        const LnwRun run = RunLnw(arguments, "", "", {"/bin/bash", "-c", row.shell, input});
+        EXPECT_EQ(run.status, 1) << row.name;
+        EXPECT_EQ(run.err, row.err) << row.name;
+    }
+}
+
 TEST(LnwOptions, RefusesWrongUsage)
 {
     const std::vector<std::vector<std::string>> rows = {

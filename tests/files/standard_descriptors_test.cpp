@@ -22,7 +22,9 @@ TEST(OpenStandardDescriptors, PutsDevNullWhereOneIsClosed)
         const bool nulls = stat("/dev/null", &null) == 0 && fstat(0, &in) == 0 && fstat(2, &err) == 0 &&
                            in.st_rdev == null.st_rdev && err.st_rdev == null.st_rdev;
         const int next = open("/dev/null", O_RDONLY);
-        _exit(nulls && next > 2 ? 0 : 1);
+        const bool told = StandardDescriptorWasClosed(0) && !StandardDescriptorWasClosed(1) &&
+                          StandardDescriptorWasClosed(2);
+        _exit(nulls && next > 2 && told ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
