@@ -16,6 +16,7 @@
 #include "files/output_buffer.h"
 #include "files/path_text.h"
 #include "files/regular_file.h"
+#include "files/trusted_links.h"
 #include "language/command.h"
 #include "files/utf8_content.h"
 
@@ -119,6 +120,9 @@ private:
             return Unreachable(errno, SystemReason(errno));
         if (name.empty() || name == "." || name == "..")
             return Unreachable(0, kNotARegularFile);
+        std::string refusal;
+        if (!FollowsOnlyTrustedLinks(path, directory.Get(), name, refusal))
+            return Unreachable(0, refusal);
         return true;
     }
 
