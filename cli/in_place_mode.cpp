@@ -6,45 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "cli/file_arguments.h"
 #include "cli/interrupt_flag.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/stderr_reporter.h"
-#include "files/file_list.h"
 #include "files/in_place_rewrite.h"
 #include "files/parallel_rewrite.h"
 #include "files/run_progress.h"
 #include "language/command.h"
 
-namespace {
-
-// Fills `paths` from the list file, whose directory becomes the working
-// directory as in the program; false when the list gives nothing to do
-// because it could not be read or is empty.
-bool ReadList(const std::string& listFile, std::vector<std::string>& paths, StderrReporter& reporter,
-              FileSystem& system)
-{
-    FileList list = ReadListFile(listFile, reporter, system);
-    (void)!chdir(list.folder.c_str());
-    switch (list.status) {
-    case FileListStatus::Unreadable:
-        return false;
-    case FileListStatus::Empty:
-        reporter.Warning("The file is empty.");
-        return false;
-    case FileListStatus::Read:
-        break;
-    }
-    paths = std::move(list.paths);
-    return true;
-}
-
-}  // namespace
-
 int RunInPlace(Command& command, const Options& options, StderrReporter& reporter, FileSystem& system)
 {
-    std::vector<std::string> paths = options.files;
-    if (!options.listFile.empty() && !ReadList(options.listFile, paths, reporter, system))
+    std::vector<std::string> paths;
+    if (!GatherFiles(options, reporter, paths, system))
         return 1;
 
     ParallelRewrite::Settings settings;

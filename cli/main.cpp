@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/diff_mode.h"
+#include "cli/file_arguments.h"
+#include "cli/files_mode.h"
 #include "cli/filter_mode.h"
 #include "cli/in_place_mode.h"
 #include "cli/options.h"
@@ -37,7 +40,12 @@ int RunCommand(const Options& options)
     StderrReporter reporter;
     if (options.mode == Options::Mode::InPlace)
         return RunInPlace(command, options, reporter);
-    return RunFilter(command, options.files, reporter);
+    if (options.mode == Options::Mode::Diff)
+        return RunDiff(options, reporter);
+    std::vector<std::string> files;
+    GatherFiles(options, reporter, files);
+    const int status = RunFilter(command, files, reporter);
+    return reporter.FileErrors() > 0 ? 1 : status;
 }
 
 }  // namespace
@@ -55,6 +63,10 @@ int main(int argc, char** argv)
     case Options::Mode::Restore: {
         StderrReporter reporter;
         return RunRestore(options.files, reporter);
+    }
+    case Options::Mode::Files: {
+        StderrReporter reporter;
+        return RunFileListing(options, reporter);
     }
     case Options::Mode::Help:
         std::fputs(kHelp, stdout);

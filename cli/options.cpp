@@ -1,15 +1,21 @@
 #include "cli/options.h"
 
+#include "files/folder_walk.h"
 #include "program_version.h"
 
 // Heads both the short usage and the help.
-#define LNW_SYNOPSIS                                                                    \
-    "Usage: lnw [--no-keep-lines] [--bytes] COMMAND [FILE...]\n"                        \
-    "       lnw -i [--no-keep-lines] [--bytes] [--delete-backups] [-j N] [--progress]\n" \
-    "              COMMAND FILE...\n"                                                   \
-    "       lnw -i [--no-keep-lines] [--bytes] [--delete-backups] [-j N] [--progress]\n" \
-    "              --list LISTFILE COMMAND\n"                                           \
-    "       lnw --restore FILE...\n"
+#define LNW_SYNOPSIS                                                                      \
+    "Usage: lnw [--no-keep-lines] [--bytes] [-r] COMMAND [FILE...]\n"                      \
+    "       lnw -i [--no-keep-lines] [--bytes] [--delete-backups] [-j N] [--progress]\n"   \
+    "              [-r] COMMAND FILE...\n"                                                \
+    "       lnw -i [--no-keep-lines] [--bytes] [--delete-backups] [-j N] [--progress]\n"   \
+    "              [-r] --list LISTFILE COMMAND\n"                                        \
+    "       lnw --diff [--stat] [--no-keep-lines] [--bytes] [-j N] [-r]\n"                 \
+    "              COMMAND FILE...   (or --list LISTFILE COMMAND)\n"                      \
+    "       lnw --files [-r] FOLDER...\n"                                                 \
+    "       lnw --restore FILE...\n"                                                      \
+    "Folders with -r or --files: [--include GLOB]... [--exclude GLOB]... [--hidden]\n"     \
+    "       [--no-ignore] [--binary]\n"
 
 const char* const kUsage = LNW_SYNOPSIS "Try 'lnw --help' for more information.\n";
 
@@ -25,14 +31,33 @@ const char* const kHelp =
     "\n"
     "  -i, --in-place     rewrite each FILE in place; the old content is first moved\n"
     "                     to FILE.bak, which is kept unless --delete-backups is given\n"
-    "  --list LISTFILE    with -i: rewrite the files named in LISTFILE, one per line;\n"
-    "                     relative names are taken from the list's directory\n"
+    "  --list LISTFILE    with -i or --diff: the files named in LISTFILE, one per\n"
+    "                     line; relative names are taken from the list's directory\n"
     "  --delete-backups   with -i: delete each backup once its file is rewritten\n"
-    "  -j, --jobs N       with -i: rewrite N files at once (default: one per core);\n"
+    "  -j, --jobs N       with -i or --diff: N files at once (default: one per core);\n"
     "                     messages and the summary keep the order of the files\n"
     "  --progress         with -i: show the progress on standard error also when it\n"
     "                     is no terminal, as a plain line about once a second (on\n"
     "                     a terminal it is shown anyway, as one line updated)\n"
+    "  --diff             write what -i would change as a unified diff, which\n"
+    "                     'patch -p1' and 'git apply' apply to give what -i writes;\n"
+    "                     no file is touched\n"
+    "  --stat             with --diff: each changed file with its number of\n"
+    "                     changed lines, and the total, instead of the diff\n"
+    "  -r, --recursive    a FILE (or list entry) that is a folder stands for the\n"
+    "                     files in it and its subfolders; without -r a folder is\n"
+    "                     refused\n"
+    "  --include GLOB     take only the files that GLOB matches (repeatable); a\n"
+    "                     GLOB without '/' matches a name at any depth, one with\n"
+    "                     '/' a path from the folder given (.gitignore syntax)\n"
+    "  --exclude GLOB     leave out the files and folders GLOB matches\n"
+    "                     (repeatable; 'build/' names folders only)\n"
+    "  --hidden           take names starting with '.' too (never a .git folder)\n"
+    "  --no-ignore        take what .gitignore, .ignore and .git/info/exclude\n"
+    "                     leave out\n"
+    "  --binary           take files with a NUL byte in their first 8 KiB too\n"
+    "  --files            list the files a walk of each FOLDER takes, one per line\n"
+    "                     (with -r from its subfolders too)\n"
     "  --restore          put each FILE.bak back over FILE (and remove it), refusing\n"
     "                     a FILE without one\n"
     "  --no-keep-lines    a search that finds nothing gives empty text instead of\n"
@@ -46,12 +71,16 @@ const char* const kHelp =
     "\n"
     "Options may stand anywhere before '--'.\n"
     "\n"
+    "In a folder, links to folders are not followed, folders mounted from other\n"
+    "file systems are not entered, and a file reached twice is taken once.\n"
+    "\n"
     "Ctrl+C during -i stops at a safe point: the files being rewritten are finished,\n"
     "the rest are left untouched, and the counts are shown (exit status 130).\n"
     "\n"
     "Exit status: 0 when all went well, 1 when any file gave a warning (it could\n"
     "not be read, rewritten or its backup deleted, or was named twice), 2 on a\n"
-    "syntax error in COMMAND or a usage error.\n";
+    "syntax error in COMMAND or a usage error. With --diff: 0 when nothing would\n"
+    "change, 1 when something would, 2 on any problem.\n";
 
 const char* const kVersion = "lnw " LNW_PROGRAM_VERSION "\n";
 
@@ -81,6 +110,30 @@ bool ReadOption(const std::vector<std::string>& arguments, std::size_t& next, Op
     } else if (argument == "-i" || argument == "--in-place") {
         if (options.mode == Options::Mode::Filter)
             options.mode = Options::Mode::InPlace;
+    } else if (argument == "--diff" || argument == "--stat") {
+        options.stat = options.stat || argument == "--stat";
+        if (options.mode == Options::Mode::Filter)
+            options.mode = Options::Mode::Diff;
+    } else if (argument == "--files") {
+        if (options.mode == Options::Mode::Filter)
+            options.mode = Options::Mode::Files;
+    } else if (argument == "-r" || argument == "--recursive") {
+        options.recursive = true;
+    } else if (argument == "--hidden") {
+        options.hidden = true;
+    } else if (argument == "--no-ignore") {
+        options.ignoreFiles = false;
+    } else if (argument == "--binary") {
+        options.binary = true;
+    } else if (argument == "--include" || argument == "--exclude") {
+        if (++next == arguments.size() || arguments[next].empty()) {
+            error = "option " + argument + " needs a pattern";
+            return false;
+        }
+        (argument == "--include" ? options.include : options.exclude).push_back(arguments[next]);
+    } else if ((argument.compare(0, 10, "--include=") == 0 || argument.compare(0, 10, "--exclude=") == 0) &&
+               argument.size() > 10) {
+        (argument[2] == 'i' ? options.include : options.exclude).push_back(argument.substr(10));
     } else if (argument == "--bytes") {
         options.bytes = true;
     } else if (argument == "--no-keep-lines") {
@@ -139,28 +192,72 @@ bool ReadArguments(const std::vector<std::string>& arguments, Options& options,
     return true;
 }
 
-bool CheckCombination(const Options& options, bool inPlaceAsked, std::string& error)
+bool CheckCombination(const Options& options, std::string& error)
 {
-    if (!inPlaceAsked && (options.jobs > 0 || options.progress)) {
-        error = "-j and --progress work only with -i";
+    const bool inPlace = options.mode == Options::Mode::InPlace;
+    const bool diff = options.mode == Options::Mode::Diff;
+    if (!inPlace && options.progress) {
+        error = "--progress works only with -i";
         return false;
     }
-    if (!inPlaceAsked && options.deleteBackups) {
+    if (!inPlace && !diff && options.jobs > 0) {
+        error = "-j works only with -i or --diff";
+        return false;
+    }
+    if (!inPlace && options.deleteBackups) {
         error = "--delete-backups works only with -i";
         return false;
     }
-    if (!inPlaceAsked && !options.listFile.empty()) {
-        error = "--list works only with -i";
+    if (!inPlace && !diff && !options.listFile.empty()) {
+        error = "--list works only with -i or --diff";
         return false;
     }
-    if (!inPlaceAsked)
+    if (!inPlace && !diff)
         return true;
     if (!options.listFile.empty() && !options.files.empty()) {
         error = "with --list, give no FILE";
         return false;
     }
     if (options.listFile.empty() && options.files.empty()) {
-        error = "-i needs at least one FILE";
+        error = std::string(inPlace ? "-i" : "--diff") + " needs at least one FILE";
+        return false;
+    }
+    return true;
+}
+
+// -i, --diff, --files and --restore each ask for a mode of their own.
+bool CheckOneMode(const std::vector<std::string>& arguments, std::string& error)
+{
+    std::string asked;
+    for (const std::string& argument : arguments) {
+        if (argument == "--")
+            break;
+        std::string mode = argument == "-i" || argument == "--in-place" ? "-i"
+                           : argument == "--diff" || argument == "--stat" ? "--diff"
+                           : argument == "--files"                       ? "--files"
+                           : argument == "--restore"                     ? "--restore"
+                                                                         : "";
+        if (mode.empty() || mode == asked)
+            continue;
+        if (!asked.empty()) {
+            error = asked + " and " + mode + " exclude each other";
+            return false;
+        }
+        asked = mode;
+    }
+    return true;
+}
+
+bool CheckWalkOptions(const Options& options, std::string& error)
+{
+    const bool walkRules = !options.include.empty() || !options.exclude.empty() || options.hidden ||
+                           !options.ignoreFiles || options.binary;
+    if (walkRules && !options.recursive && options.mode != Options::Mode::Files) {
+        error = "--include, --exclude, --hidden, --no-ignore and --binary work only with -r or --files";
+        return false;
+    }
+    if (options.recursive && options.mode == Options::Mode::Filter && options.files.empty()) {
+        error = "-r needs at least one FILE";
         return false;
     }
     return true;
@@ -176,6 +273,16 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
         return false;
     if (options.mode == Options::Mode::Help || options.mode == Options::Mode::Version)
         return true;
+    if (!CheckOneMode(arguments, error))
+        return false;
+    if (options.mode == Options::Mode::Files) {
+        options.files = operands;
+        if (options.files.empty()) {
+            error = "--files needs at least one FOLDER";
+            return false;
+        }
+        return CheckWalkOptions(options, error);
+    }
     if (options.mode == Options::Mode::Restore) {
         options.files = operands;
         if (options.files.empty()) {
@@ -190,5 +297,17 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
     }
     options.command = operands.front();
     options.files.assign(operands.begin() + 1, operands.end());
-    return CheckCombination(options, options.mode == Options::Mode::InPlace, error);
+    return CheckCombination(options, error) && CheckWalkOptions(options, error);
+}
+
+WalkRules WalkRulesOf(const Options& options)
+{
+    WalkRules rules;
+    rules.recursive = options.recursive;
+    rules.include = options.include;
+    rules.exclude = options.exclude;
+    rules.hidden = options.hidden;
+    rules.ignoreFiles = options.ignoreFiles;
+    rules.binary = options.binary;
+    return rules;
 }

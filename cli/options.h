@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+struct WalkRules;
+
 // What the command line of lnw asks for.
 struct Options {
-    enum class Mode { Filter, InPlace, Restore, Help, Version };
+    enum class Mode { Filter, InPlace, Diff, Files, Restore, Help, Version };
 
     Mode mode = Mode::Filter;
     bool keepLines = true;
@@ -13,7 +15,15 @@ struct Options {
     bool bytes = false;  // --bytes: every line as 8-bit bytes
     unsigned jobs = 0;      // -j N: files rewritten at once; 0 for as many as cores
     bool progress = false;  // --progress: show it also when standard error is no terminal
-    std::string listFile;  // -i --list LISTFILE; empty otherwise
+    bool stat = false;      // --stat: per-file counts instead of the diff
+    std::string listFile;  // --list LISTFILE; empty otherwise
+    // -r and the rules of the walk through folders.
+    bool recursive = false;
+    std::vector<std::string> include;
+    std::vector<std::string> exclude;
+    bool hidden = false;
+    bool ignoreFiles = true;
+    bool binary = false;
     std::string command;
     std::vector<std::string> files;
 };
@@ -26,3 +36,6 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
 extern const char* const kUsage;
 extern const char* const kHelp;
 extern const char* const kVersion;
+
+// The walk through folders that the options ask for.
+WalkRules WalkRulesOf(const Options& options);

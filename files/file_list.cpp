@@ -14,14 +14,15 @@ std::string Joined(const std::string& folder, const std::string& path)
     return !path.empty() && path[0] == '/' ? path : folder + "/" + path;
 }
 
-// The absolute name of the regular file that `path` names; false when it names none.
-bool RegularFileNamed(FileSystem& system, const std::string& path, std::string& resolved)
+// The absolute name of the regular file (or, with `folders`, the folder)
+// that `path` names; false when it names none.
+bool RegularFileNamed(FileSystem& system, const std::string& path, bool folders, std::string& resolved)
 {
     if (path.find('\0') != std::string::npos)
         return false;  // no file name holds a NUL byte
     struct stat info;
-    return system.StatAt(AT_FDCWD, path.c_str(), info, 0) == 0 && S_ISREG(info.st_mode) &&
-           system.Resolve(path, resolved);
+    return system.StatAt(AT_FDCWD, path.c_str(), info, 0) == 0 &&
+           (S_ISREG(info.st_mode) || (folders && S_ISDIR(info.st_mode))) && system.Resolve(path, resolved);
 }
 
 std::string ListFolder(FileSystem& system, const std::string& listPath)
@@ -34,7 +35,7 @@ std::string ListFolder(FileSystem& system, const std::string& listPath)
 
 }  // namespace
 
-FileList ReadListFile(const std::string& listPath, ProblemReporter& reporter, FileSystem& system)
+FileList ReadListFile(const std::string& listPath, ProblemReporter& reporter, FileSystem& system, bool folders)
 {
     FileList list;
     list.folder = ListFolder(system, listPath);
@@ -51,7 +52,7 @@ FileList ReadListFile(const std::string& listPath, ProblemReporter& reporter, Fi
         if (line.empty())
             continue;
         std::string resolved;
-        if (RegularFileNamed(system, Joined(list.folder, line), resolved))
+        if (RegularFileNamed(system, Joined(list.folder, line), folders, resolved))
             list.paths.push_back(resolved);
         else
             reporter.FileError(FileErrorKind::SourceMissing, line, {});

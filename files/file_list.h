@@ -14,7 +14,7 @@ struct FileList {
     // The list's directory, absolute: the caller makes it the working
     // directory, whether or not the list could be read.
     std::string folder;
-    // The regular files named, each by its absolute name with links, "."
+    // The regular files (and folders, when asked) named, each by its absolute name with links, "."
     // and ".." resolved through the file system.
     std::vector<std::string> paths;
 };
@@ -25,6 +25,7 @@ struct FileList {
 // trailing "/" names a directory). A list that cannot be read, or is no
 // regular file, is reported as OpenFailed for `listPath` (a FIFO or device is
 // refused without being read); a line that names no regular file is reported
-// as SourceMissing with the line as written.
+// as SourceMissing with the line as written. With `folders`, a line naming a
+// folder is taken too, by its absolute name, for the caller to walk.
 FileList ReadListFile(const std::string& listPath, ProblemReporter& reporter,
-                      FileSystem& system = RealFileSystem());
+                      FileSystem& system = RealFileSystem(), bool folders = false);

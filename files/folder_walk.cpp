@@ -468,3 +468,16 @@ WalkCounts FolderWalk::Counts() const
     counts.problems = get(counters->problems);
     return counts;
 }
+
+std::string LeftOutText(const WalkCounts& counts)
+{
+    std::string parts;
+    if (counts.binary > 0)
+        parts = std::to_string(counts.binary) + (counts.binary == 1 ? " binary file" : " binary files");
+    if (counts.repeats > 0) {
+        if (!parts.empty())
+            parts += " and ";
+        parts += std::to_string(counts.repeats) + (counts.repeats == 1 ? " file reached twice" : " files reached twice");
+    }
+    return parts.empty() ? parts : "Left out " + parts + ".";
+}

@@ -103,3 +103,8 @@ constexpr std::size_t kBinaryCheckSize = 8192;
 
 // Whether `head`, a file's first bytes, holds a NUL byte (as grep and git decide).
 bool LooksBinary(const char* head, std::size_t size);
+
+// The one line that tells what a walk left out that the user may not
+// expect: "Left out 2 binary files and 3 files reached twice." Empty when
+// there was none of either.
+std::string LeftOutText(const WalkCounts& counts);

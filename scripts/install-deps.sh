@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [build|bench|fuzz|screenshots]...   (build is always included)
 set -euo pipefail
 
-build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev libutf8proc-dev xvfb xauth zip gzip
+build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev libutf8proc-dev xvfb xauth zip gzip git patch
   librsvg2-bin desktop-file-utils appstream xdotool dpkg-dev file
   fonts-freefont-ttf)
 bench_packages=(hyperfine mawk gawk locales perl sed coreutils time xdotool imagemagick)

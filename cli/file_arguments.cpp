@@ -1,0 +1,57 @@
+#include "cli/file_arguments.h"
+
+#include <unistd.h>
+
+#include "cli/options.h"
+#include "cli/stderr_reporter.h"
+#include "files/file_list.h"
+#include "files/folder_walk.h"
+#include "files/path_expansion.h"
+
+namespace {
+
+// Fills `paths` from the list file, whose directory becomes the working
+// directory as in the program; false when the list gives nothing to do
+// because it could not be read or is empty.
+bool ReadList(const std::string& listFile, bool folders, std::vector<std::string>& paths,
+              StderrReporter& reporter, FileSystem& system)
+{
+    FileList list = ReadListFile(listFile, reporter, system, folders);
+    (void)!chdir(list.folder.c_str());
+    switch (list.status) {
+    case FileListStatus::Unreadable:
+        return false;
+    case FileListStatus::Empty:
+        reporter.Warning("The file is empty.");
+        return false;
+    case FileListStatus::Read:
+        break;
+    }
+    paths = std::move(list.paths);
+    return true;
+}
+
+}  // namespace
+
+bool GatherFiles(const Options& options, StderrReporter& reporter, std::vector<std::string>& files,
+                 FileSystem& system)
+{
+    std::vector<std::string> paths = options.files;
+    if (!options.listFile.empty() && !ReadList(options.listFile, options.recursive, paths, reporter, system))
+        return false;
+    // --files walks each folder, into subfolders only with -r.
+    if (!options.recursive && options.mode != Options::Mode::Files) {
+        files = std::move(paths);
+        return true;
+    }
+    FolderWalk walk(WalkRulesOf(options));
+    ExpandFolders(paths, walk,
+                  [&reporter](const std::string& path, const std::string& reason) {
+                      reporter.FileError(FileErrorKind::OpenFailed, path, reason);
+                  },
+                  files);
+    const std::string leftOut = LeftOutText(walk.Counts());
+    if (!leftOut.empty())
+        reporter.Warning(leftOut);
+    return true;
+}
