@@ -152,6 +152,9 @@ public:
         outputFolder = folder;
         while (outputFolder.size() > 1 && outputFolder.back() == '/')
             outputFolder.pop_back();
+        char resolved[PATH_MAX];
+        if (realpath(folder.c_str(), resolved))
+            realRoot = resolved;
         if (rules.ignoreFiles)
             FindRepository(folder);
         ReadUserPatterns();
@@ -331,6 +334,10 @@ private:
                 Count(counters.special);
                 return true;
             }
+            if (LinksInside(ShownChild(shown, entry.name))) {
+                Count(counters.repeats);  // the walk meets the file under its own name
+                return true;
+            }
         } else if (type != DT_REG) {
             Count(counters.special);
             return true;
@@ -355,6 +362,17 @@ private:
         if (found)
             found(WalkedFile{shownPath, identity});
         return true;
+    }
+
+    // Whether the link `path` names a file inside the chosen folder.
+    bool LinksInside(const std::string& path) const
+    {
+        char resolved[PATH_MAX];
+        if (realRoot.empty() || !realpath(path.c_str(), resolved))
+            return false;
+        const std::string target = resolved;
+        return realRoot == "/" || (target.size() > realRoot.size() &&
+                                   target.compare(0, realRoot.size(), realRoot) == 0 && target[realRoot.size()] == '/');
     }
 
     // Reads the file's first bytes: false (counted) for a binary or unreadable one.
@@ -426,6 +444,7 @@ private:
     dev_t rootDevice = 0;
     dev_t folderDevice = 0;
     std::string outputFolder;
+    std::string realRoot;  // the chosen folder, links resolved
     std::string prefix;  // the chosen folder from the top of the rules
     IgnoreStack stack;
     std::vector<std::unique_ptr<PatternList>> parentLists;

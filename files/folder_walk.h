@@ -37,7 +37,7 @@ struct WalkCounts {
     std::size_t excluded = 0;  // left out by the exclude patterns or not matched by the include ones
     std::size_t hidden = 0;
     std::size_t binary = 0;
-    std::size_t repeats = 0;  // files met before under another name (a link, a hard link)
+    std::size_t repeats = 0;  // files met under another name (a hard link, a link to a file inside)
     std::size_t linkedFolders = 0;  // links to folders, never followed
     std::size_t otherFileSystems = 0;  // folders on other file systems, not entered
     std::size_t special = 0;  // FIFOs, devices, sockets and dangling links
@@ -53,9 +53,10 @@ struct WalkedFile {
 
 // Walks chosen folders one after the other, each in path order (the names
 // of a folder in byte order, a subfolder's files at its place among them),
-// and hands on the regular files its rules take, each file once. Links to
-// files are taken (as the file they name); links to folders are not
-// followed. May run on a worker thread: Counts and the cancel flag may be
+// and hands on the regular files its rules take, each file once. A link to
+// a file outside the chosen folder is taken (as the file it names); one to
+// a file inside it is not, so that a file goes by its own name (a patch
+// applies to it, not to a link); links to folders are not followed. May run on a worker thread: Counts and the cancel flag may be
 // used from any thread; the callbacks run on the walking thread.
 class FolderWalk {
 public:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when any is missing.
-# Usage: scripts/install-deps.sh [build|bench|fuzz|screenshots]...   (build is always included)
+# Usage: scripts/install-deps.sh [build|bench|kernel|fuzz|screenshots]...   (build is always included)
 set -euo pipefail
 
 build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev libutf8proc-dev xvfb xauth zip gzip git patch
@@ -8,6 +8,8 @@ build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev libutf8pr
   fonts-freefont-ttf)
 bench_packages=(hyperfine mawk gawk locales perl sed coreutils time xdotool imagemagick)
 fuzz_packages=(clang libclang-rt-14-dev)
+# The whole-tree benchmark: the Linux kernel source, and the tools it is measured against.
+kernel_packages=(linux-source ripgrep fd-find git patch xz-utils hyperfine)
 screenshot_packages=(openbox xdotool imagemagick)
 
 wanted=("${build_packages[@]}")
@@ -16,6 +18,7 @@ for task in "$@"; do
     build) ;;
     bench) wanted+=("${bench_packages[@]}") ;;
     fuzz) wanted+=("${fuzz_packages[@]}") ;;
+    kernel) wanted+=("${kernel_packages[@]}") ;;
     screenshots) wanted+=("${screenshot_packages[@]}") ;;
     *) echo "unknown task: $task" >&2; exit 2 ;;
   esac

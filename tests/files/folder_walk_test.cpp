@@ -142,10 +142,13 @@ TEST(FolderWalk, NestedIgnoreFilesWithNegationsAndAnchors)
     EXPECT_EQ(WalkTree(folder.Path(), noIgnore).files.size(), 9u);  // every file not hidden
 }
 
-TEST(FolderWalk, LinksToFilesAreTakenOnceAndLinksToFoldersNotFollowed)
+TEST(FolderWalk, LinksToFilesOutsideAreTakenAndLinksToFoldersNotFollowed)
 {
+    ScratchFolder outside;
+    WriteBytes(outside / "o.txt", "o\n");
     ScratchFolder folder;
     MakeTree(folder.Path(), {{"a.txt", "a\n"}, {"sub/b.txt", "b\n"}});
+    ASSERT_EQ(symlink((outside / "o.txt").c_str(), (folder / "o.txt").c_str()), 0);
     ASSERT_EQ(symlink("sub", (folder / "linked").c_str()), 0);
     ASSERT_EQ(symlink("sub/b.txt", (folder / "c.txt").c_str()), 0);
     ASSERT_EQ(symlink("nothing", (folder / "dangling").c_str()), 0);
@@ -156,9 +159,9 @@ TEST(FolderWalk, LinksToFilesAreTakenOnceAndLinksToFoldersNotFollowed)
         WalkRules rules;
         rules.binary = binary;
         const WalkResult walked = WalkTree(folder.Path(), rules);
-        // c.txt comes before sub/b.txt, which it names, in path order.
-        EXPECT_EQ(walked.files, (std::vector<std::string>{"a.txt", "c.txt"}));
-        EXPECT_EQ(walked.counts.repeats, 2u);  // sub/b.txt after c.txt, z.txt after a.txt
+        // c.txt names sub/b.txt, which goes by its own name.
+        EXPECT_EQ(walked.files, (std::vector<std::string>{"a.txt", "o.txt", "sub/b.txt"}));
+        EXPECT_EQ(walked.counts.repeats, 2u);  // c.txt, and z.txt after a.txt
         EXPECT_EQ(walked.counts.linkedFolders, 1u);
         EXPECT_EQ(walked.counts.special, 2u);  // the dangling link and the FIFO
     }
