@@ -221,4 +221,32 @@ TEST(FolderWalk, TheRulesOfTheRepositoryAboveTheFolderApply)
     EXPECT_EQ(walked.files, (std::vector<std::string>{"c.txt", "keep.o"}));
 }
 
+// /dev usually holds folders mounted from other file systems (pts, shm).
+TEST(FolderWalk, StaysOnTheChosenFoldersFileSystemUnlessAsked)
+{
+    struct stat dev, inner;
+    std::string mounted;
+    ASSERT_EQ(stat("/dev", &dev), 0);
+    for (const auto& entry : std::filesystem::directory_iterator("/dev")) {
+        if (entry.is_directory() && !entry.is_symlink() && stat(entry.path().c_str(), &inner) == 0 &&
+            inner.st_dev != dev.st_dev) {
+            mounted = entry.path().filename();
+            break;
+        }
+    }
+    if (mounted.empty())
+        GTEST_SKIP() << "no other file system mounted in /dev";
+    WalkRules rules;
+    rules.hidden = true;
+    rules.binary = true;
+    const WalkResult staying = WalkTree("/dev", rules);
+    EXPECT_GE(staying.counts.otherFileSystems, 1u);
+    for (const std::string& file : staying.files)
+        EXPECT_NE(file.compare(0, mounted.size() + 1, mounted + "/"), 0) << file;
+    rules.otherFileSystems = true;
+    const WalkResult crossing = WalkTree("/dev", rules);
+    EXPECT_EQ(crossing.counts.otherFileSystems, 0u);
+    EXPECT_GT(crossing.counts.folders, staying.counts.folders);
+}
+
 }  // namespace
