@@ -54,8 +54,9 @@ hyperfine --style none --warmup 1 --runs "$runs" -i --export-csv "$results/diff.
   -n "rg -c" "cd $(q "$tree") && rg -c -F $(q "$text") . > /dev/null" \
   -n "lnw --diff" "cd $(q "$tree") && $(q "$lnw") --diff -r $(q "[B;$text]") . > /dev/null 2>&1" > /dev/null
 rg_lines=$(cd "$tree" && rg -c -F "$text" . | awk -F: '{ sum += $NF } END { print sum }')
-lnw_total=$(cd "$tree" && "$lnw" --diff --stat -r "[B;$text]" . 2>/dev/null | tail -1)
-(cd "$tree" && "$lnw" --diff -r "[B;$text]" . 2>/dev/null) > "$results/changes.diff"
+# (--diff exits with 1 when something would change.)
+lnw_total=$(cd "$tree" && { "$lnw" --diff --stat -r "[B;$text]" . 2>/dev/null || true; } | tail -1)
+(cd "$tree" && "$lnw" --diff -r "[B;$text]" . 2>/dev/null) > "$results/changes.diff" || true
 
 # A command that changes every line, over every file of the tree (hidden and
 # ignored ones too; lnw leaves out the binary files, which the check skips).
