@@ -188,4 +188,26 @@ TEST(LnwRecursive, ListEntriesThatAreFoldersAreWalked)
     EXPECT_EQ(withoutR.err, "The source file tree/sub does not exist.\n");
 }
 
+TEST(LnwRecursive, UsageErrorsTouchNothing)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "a", "k=v\n");
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"-r", "[B;=]"},
+             {"--include", "*.txt", "-i", "[B;=]", "a"},
+             {"--hidden", "[B;=]", "a"},
+             {"--diff", "-i", "[B;=]", "a"},
+             {"--files", "--diff", "[B;=]", "a"},
+             {"--diff", "[B;=]"},
+             {"--files"},
+             {"-r", "--exclude"},
+             {"--diff", "--progress", "[B;=]", "a"},
+         }) {
+        const LnwRun run = RunLnw(arguments, "", folder.Path());
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(arguments);
+        EXPECT_EQ(run.out, "") << testing::PrintToString(arguments);
+    }
+    EXPECT_EQ(ReadBytes(folder / "a"), "k=v\n");
+}
+
 }  // namespace
