@@ -3,10 +3,52 @@
 #include "language/utf8_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
+
+namespace {
+
+// The offset of the last byte among `size` at `bytes` that is not ASCII,
+// looked for 32 bytes at a time from the end; `size` when all are ASCII.
+std::size_t LastNonAscii(const char* bytes, std::size_t size)
+{
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    std::size_t at = size;
+    while (at >= 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes + at - 32, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) & kHigh)
+            break;
+        at -= 32;
+    }
+    while (at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at - 8, sizeof word);
+        if (word & kHigh)
+            break;
+        at -= 8;
+    }
+    while (at > 0) {
+        --at;
+        if (static_cast<unsigned char>(bytes[at]) >= 0x80)
+            return at;
+    }
+    return size;
+}
+
+char* Allocate(std::size_t size)
+{
+    char* bytes = static_cast<char*>(std::malloc(size));
+    if (!bytes)
+        throw std::bad_alloc();
+    return bytes;
+}
+
+}  // namespace
 
 LineReader::LineReader(int fd, FileSystem& system, std::size_t blockSize)
-    : fd(fd), system(system), buffer(new char[blockSize]), capacity(blockSize)
+    : fd(fd), system(system), buffer(Allocate(blockSize)), blockSize(blockSize), capacity(blockSize)
 {
 }
 
@@ -41,7 +83,7 @@ bool LineReader::NextAnyEnd(std::string_view& line)
                         return false;
                     continue;
                 }
-                if (after < end && buffer[after] == '\n')
+                if (after < end && buffer.get()[after] == '\n')
                     ++after;
             }
             line = std::string_view(buffer.get() + begin, stop - begin);
@@ -93,23 +135,10 @@ bool LineReader::NextLfLines(char*& lines, std::size_t& size)
 bool LineReader::Refill()
 {
     crFreeEnd = 0;
-    if (begin > 0) {
-        std::memmove(buffer.get(), buffer.get() + begin, end - begin);
-        for (Finder* finder : {&lf, &cr}) {
-            if (finder->found != kNone)
-                finder->found = finder->found >= begin ? finder->found - begin : kNone;
-            finder->scannedTo = std::max(finder->scannedTo, begin) - begin;
-        }
-        end -= begin;
-        utf8CheckedTo = utf8CheckedTo > begin ? utf8CheckedTo - begin : 0;
-        begin = 0;
-    }
-    if (end == capacity) {
-        std::unique_ptr<char[]> larger(new char[capacity * 2]);
-        std::memcpy(larger.get(), buffer.get(), end);
-        buffer = std::move(larger);
-        capacity *= 2;
-    }
+    if (begin > 0)
+        DropConsumed();
+    if (end == capacity)
+        Grow();
     ssize_t count = system.Read(fd, buffer.get() + end, capacity - end);
     if (count < 0) {
         failed = true;
@@ -118,25 +147,76 @@ bool LineReader::Refill()
     }
     if (count == 0)
         atEnd = true;
+    const std::size_t fresh = end;
     end += static_cast<std::size_t>(count);
-    holdsAscii = IsAscii(std::string_view(buffer.get(), end));
-    if (watchingUtf8 && !notUtf8)
-        CheckUtf8();
+    LookAtFresh(fresh);
     const std::size_t crAt = Find(cr);
     crFreeEnd = crAt == kNone ? end : crAt;
     return true;
 }
 
+// Every position kept moves down by `begin`; what lay before it is gone.
+void LineReader::DropConsumed()
+{
+    std::memmove(buffer.get(), buffer.get() + begin, end - begin);
+    auto moved = [this](std::size_t& position) {
+        if (position != kNone)
+            position = position >= begin ? position - begin : kNone;
+    };
+    for (Finder* finder : {&lf, &cr}) {
+        moved(finder->found);
+        finder->scannedTo = std::max(finder->scannedTo, begin) - begin;
+    }
+    moved(lastNonAscii);
+    moved(lastNotUtf8);
+    end -= begin;
+    utf8CheckedTo = utf8CheckedTo > begin ? utf8CheckedTo - begin : 0;
+    begin = 0;
+}
+
+// By an eighth (at least a block): large buffers are resized by the system
+// moving their pages, not by copying, so growing in small steps stays cheap.
+void LineReader::Grow()
+{
+    const std::size_t larger = capacity + std::max(capacity / 8, blockSize);
+    char* bytes = static_cast<char*>(std::realloc(buffer.get(), larger));
+    if (!bytes)
+        throw std::bad_alloc();
+    buffer.release();
+    buffer.reset(bytes);
+    capacity = larger;
+}
+
+// Only the bytes just read are looked at, so that a long line read in many
+// small pieces costs time in proportion to its length.
+void LineReader::LookAtFresh(std::size_t from)
+{
+    const std::size_t last = LastNonAscii(buffer.get() + from, end - from);
+    if (last != end - from)
+        lastNonAscii = from + last;
+    if (checkingUtf8)
+        CheckUtf8();
+}
+
 // The bytes read since the last check, up to a sequence the next block may
-// complete; at the end of the input nothing is left unfinished.
+// complete; at the end of the input nothing is left unfinished. A byte that
+// starts no well-formed sequence is noted, and the check goes on after it.
 void LineReader::CheckUtf8()
 {
-    if (holdsAscii) {
+    if (lastNonAscii == kNone || lastNonAscii < utf8CheckedTo) {
         utf8CheckedTo = end;
         return;
     }
     const std::string_view fresh(buffer.get() + utf8CheckedTo, end - utf8CheckedTo);
     const std::size_t tail = atEnd ? 0 : UnfinishedUtf8Tail(fresh);
-    notUtf8 = !IsValidUtf8(fresh.substr(0, fresh.size() - tail));
+    std::string_view rest = fresh.substr(0, fresh.size() - tail);
+    for (;;) {
+        const std::size_t bad = FirstInvalidUtf8(rest);
+        if (bad == rest.size())
+            break;
+        lastNotUtf8 = static_cast<std::size_t>(rest.data() + bad - buffer.get());
+        foundNotUtf8 = true;
+        rest.remove_prefix(bad + 1);
+    }
     utf8CheckedTo = end - tail;
 }

@@ -6,7 +6,6 @@
 
 #include "language/command.h"
 #include "language/evaluation.h"
-#include "language/unicode_case.h"
 #include "language/utf8_text.h"
 #include "files/line_reader.h"
 #include "files/output_buffer.h"
@@ -28,14 +27,15 @@ void TransformEachLine(std::string_view run, Command& command, OutputBuffer& out
 // bytes) in place and written from there; valid UTF-8 converted as one text,
 // since the mappings go code point by code point; else line by line, each
 // line deciding for itself.
-void CopyRun(char* lines, std::size_t size, Command& command, CaseMode mode, OutputBuffer& output)
+void CopyRun(char* lines, std::size_t size, KnownText known, Command& command, CaseMode mode,
+             OutputBuffer& output)
 {
     const std::string_view run(lines, size);
-    if (mode == CaseMode::Normal || !command.TakesUtf8() || IsAscii(run)) {
+    if (mode == CaseMode::Normal || !command.TakesUtf8() || known == KnownText::Ascii) {
         ConvertCase(lines, size, mode);
         output.WriteThrough(run);
-    } else if (IsValidUtf8(run)) {
-        AppendUnicodeConverted(run, mode, output.Block());
+    } else if (known == KnownText::ValidUtf8) {
+        AppendConverted(run, mode, true, output.Block());
         output.WriteIfFull();
     } else {
         TransformEachLine(run, command, output);
@@ -52,9 +52,9 @@ StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode
     std::string_view line;
     for (;;) {
         if (reader.NextLfLines(lines, size)) {
-            CopyRun(lines, size, command, mode, output);
+            CopyRun(lines, size, reader.Known(std::string_view(lines, size)), command, mode, output);
         } else if (reader.Next(line)) {
-            command.TransformAppend(line, block, reader.HoldsAscii());
+            command.TransformAppend(line, block, reader.Known(line));
             output.EndLine(reader.LineEnd());
         } else {
             break;
@@ -71,12 +71,15 @@ StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode
 
 StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output)
 {
+    // Which lines are UTF-8 is found out once per block, not line by line.
+    if (command.CountsCharacters() && command.TakesUtf8())
+        reader.CheckUtf8Lines();
     CaseMode mode = CaseMode::Normal;
     if (command.CopiesLines(mode))
         return CopyLineStream(reader, command, mode, output);
     std::string_view line;
     while (reader.Next(line)) {
-        command.TransformAppend(line, output.Block(), reader.HoldsAscii());
+        command.TransformAppend(line, output.Block(), reader.Known(line));
         output.EndLine(reader.LineEnd());
         if (output.Failed())
             return StreamOutcome::WriteFailed;

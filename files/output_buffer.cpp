@@ -5,6 +5,7 @@ OutputBuffer::OutputBuffer(int fd, FileSystem& system, std::size_t blockSize)
 {
     // Room for the last line that fills the block, so that it does not move.
     block.Reserve(2 * blockSize);
+    block.PassLongPiecesTo(*this, blockSize);
 }
 
 void OutputBuffer::Write(const char* data, std::size_t size)

@@ -9,9 +9,10 @@
 // Collects output in one large block and hands it to the file descriptor
 // when full, so that writing costs a system call per block, not per line.
 // Lines can be composed right at the end of the block (Block, then EndLine)
-// or appended whole (AppendLine). After the first failed write everything
+// or appended whole (AppendLine); a piece of a composed line as long as a
+// block is written from where it lies, not copied. After the first failed write everything
 // else is dropped and Failed() stays true (errno tells why).
-class OutputBuffer {
+class OutputBuffer : private LineOutlet {
 public:
     static constexpr std::size_t kDefaultBlockSize = std::size_t(1) << 20;
 
@@ -58,6 +59,7 @@ public:
     bool Failed() const { return failed; }
 
 private:
+    void Pass(std::string_view bytes) override { Write(bytes.data(), bytes.size()); }
     void AppendLongLine(std::string_view text);
     void WriteBlock();
     void Write(const char* data, std::size_t size);

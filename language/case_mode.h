@@ -7,3 +7,12 @@ enum class CaseMode : unsigned char {
     Lower = 2,
     Capitalized = 3,
 };
+
+// Where Capitalized stands in a text: at the start of a word (the first
+// character of every text is one), inside a word of letters, or after one.
+// A text converted in parts carries it from one part to the next.
+enum class WordState : unsigned char {
+    WordStart,
+    InWord,
+    BetweenWords,
+};

@@ -24,7 +24,7 @@ bool Command::Parse(std::string_view text)
     try {
         CommandParser parser(text);
         if (parser.Parse(subCommands, counterIndices)) {
-            countsCharacters = CountsCharacters();
+            countsCharacters = FindCountsCharacters();
             return true;
         }
         const std::string_view before = text.substr(0, parser.ErrorOffset());
@@ -38,7 +38,7 @@ bool Command::Parse(std::string_view text)
     return false;
 }
 
-bool Command::CountsCharacters() const
+bool Command::FindCountsCharacters() const
 {
     for (const std::unique_ptr<SubCommand>& sub : subCommands) {
         switch (sub->GetKind()) {
@@ -68,13 +68,13 @@ void Command::Transform(std::string_view input, std::string& output)
     output.assign(line.data(), line.size());
 }
 
-void Command::TransformAppend(std::string_view input, LineBuffer& output, bool ascii)
+void Command::TransformAppend(std::string_view input, LineBuffer& output, KnownText known)
 {
     // Only a command that converts case or counts positions needs to know
     // what the line holds; for the others bytes and characters agree.
     LineText kind = LineText::Bytes;
     if (countsCharacters && TakesUtf8())
-        kind = ascii ? LineText::Ascii : ClassifyLine(input);
+        kind = ClassifyLine(input, known);
     const LineContext context{kind, keepLineIfNoMatch};
     CaseMode mode = CaseMode::Normal;
     for (const std::unique_ptr<SubCommand>& sub : subCommands) {

@@ -9,6 +9,7 @@
 #include "language/case_mode.h"
 #include "language/characters.h"
 #include "language/line_buffer.h"
+#include "language/line_text.h"
 #include "language/syntax_error.h"
 
 class SubCommand;
@@ -38,9 +39,14 @@ public:
     // advances every counter once. `input` must not alias `output`.
     void Transform(std::string_view input, std::string& output);
 
-    // As Transform, but appends to what `output` already holds. `ascii`:
-    // the caller knows that `input` is plain ASCII, so it is not looked at.
-    void TransformAppend(std::string_view input, LineBuffer& output, bool ascii = false);
+    // As Transform, but appends to what `output` already holds. `known`:
+    // what the caller already knows of `input` (ASCII, valid UTF-8), so that
+    // it is not looked at again.
+    void TransformAppend(std::string_view input, LineBuffer& output, KnownText known = KnownText::Nothing);
+
+    // Whether the command converts case or selects by position, the only
+    // things for which characters and bytes differ; then each line is looked at.
+    bool CountsCharacters() const { return countsCharacters; }
 
     // True when every line comes out whole in one case, `mode`: the command
     // is case switches (none of them [F]) and then [T] alone. Such a command
@@ -62,7 +68,7 @@ public:
 
 private:
     void Clear();
-    bool CountsCharacters() const;
+    bool FindCountsCharacters() const;
 
     std::vector<unsigned> counterIndices;
     std::vector<std::unique_ptr<SubCommand>> subCommands;

@@ -3,6 +3,7 @@
 #include "language/ascii.h"
 #include "language/sub_command.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -51,18 +52,34 @@ void ShiftCase(char* text, std::size_t length)
         ShiftChunk<firstLetter, shift>(bytes + length - chunk);
 }
 
-void Capitalize(char* text, std::size_t length)
+// The first character goes up whatever it is, the rest of its word of
+// letters down; non-letters then pass until the next letter, which starts a
+// word again.
+void Capitalize(char* text, std::size_t length, WordState& state)
 {
     std::size_t i = 0;
     while (i < length) {
-        text[i] = ToAsciiUpper(text[i]);
-        ++i;
-        while (i < length && IsAsciiLetter(text[i])) {
-            text[i] = ToAsciiLower(text[i]);
+        switch (state) {
+        case WordState::WordStart:
+            text[i] = ToAsciiUpper(text[i]);
             ++i;
+            state = WordState::InWord;
+            break;
+        case WordState::InWord:
+            while (i < length && IsAsciiLetter(text[i])) {
+                text[i] = ToAsciiLower(text[i]);
+                ++i;
+            }
+            if (i < length)
+                state = WordState::BetweenWords;
+            break;
+        case WordState::BetweenWords:
+            while (i < length && !IsAsciiLetter(text[i]))
+                ++i;
+            if (i < length)
+                state = WordState::WordStart;
+            break;
         }
-        while (i < length && !IsAsciiLetter(text[i]))
-            ++i;
     }
 }
 
@@ -130,6 +147,12 @@ std::string_view LineBelow(SubCommand& sub, std::string_view line, CaseMode mode
 
 void ConvertCase(char* text, std::size_t length, CaseMode mode)
 {
+    WordState state = WordState::WordStart;
+    ConvertCase(text, length, mode, state);
+}
+
+void ConvertCase(char* text, std::size_t length, CaseMode mode, WordState& state)
+{
     switch (mode) {
     case CaseMode::Normal:
         break;
@@ -140,35 +163,62 @@ void ConvertCase(char* text, std::size_t length, CaseMode mode)
         ShiftCase<'A', 0xE0>(text, length);
         break;
     case CaseMode::Capitalized:
-        Capitalize(text, length);
+        Capitalize(text, length, state);
         break;
     }
 }
 
+void AppendConvertedInParts(std::string_view text, CaseMode mode, bool unicode, LineBuffer& out)
+{
+    constexpr std::size_t kPart = std::size_t(1) << 16;
+    WordState state = WordState::WordStart;
+    while (!text.empty()) {
+        std::size_t size = std::min(kPart, text.size());
+        // A part ends where a code point does.
+        while (unicode && size < text.size() && IsContinuationByte(text[size]))
+            ++size;
+        const std::string_view part = text.substr(0, size);
+        if (unicode) {
+            AppendUnicodeConverted(part, mode, out, state);
+        } else {
+            const std::size_t at = out.Size();
+            out.Append(part);
+            ConvertCase(out.At(at), size, mode, state);
+        }
+        out.PassIfLong();
+        text.remove_prefix(size);
+    }
+}
+
+// Walks from whichever end each position is counted from, and no further
+// than the position: the line's code points are never all counted. Positions
+// are compared as byte offsets, which keep the order of code points.
 Selection SelectRangeOfCodePoints(std::string_view line, const SubCommand& range)
 {
     const SubCommand::RangeFields& f = range.GetRange();
-    // From the start with a count, the common form, needs no count of the line.
-    if (f.firstFromStart && !f.secondIsEnd) {
-        if (f.first == 0 || f.second == 0)
-            return {{}, true};
-        const std::size_t begin = SkipCodePoints(line, 0, f.first - 1);
-        if (begin == line.size())
-            return {{}, true};
-        const std::size_t end = SkipCodePoints(line, begin, f.second);
-        return {line.substr(begin, end - begin), true};
-    }
-    const std::int64_t n = static_cast<std::int64_t>(CountCodePoints(line));
-    std::int64_t d = 0;
-    std::int64_t count = 0;
-    if (!RangeBounds(f, n, d, count))
+    const std::size_t size = line.size();
+    if (f.first == 0 || size == 0)
         return {{}, true};
-    // Walked from the nearer end of the line.
-    const std::size_t begin = d <= n - d ? SkipCodePoints(line, 0, static_cast<std::size_t>(d))
-                                         : SkipCodePointsBack(line, line.size(), static_cast<std::size_t>(n - d));
-    const std::int64_t after = n - d - count;
-    const std::size_t end = count <= after ? SkipCodePoints(line, begin, static_cast<std::size_t>(count))
-                                           : SkipCodePointsBack(line, line.size(), static_cast<std::size_t>(after));
+    std::size_t begin = 0;
+    if (f.firstFromStart) {
+        begin = SkipCodePoints(line, 0, f.first - 1);
+        if (begin == size)  // the line has fewer than `first` code points
+            return {{}, true};
+    } else {
+        const std::size_t afterFirst = SkipCodePointsBack(line, size, f.first - 1);
+        if (afterFirst == 0)
+            return {{}, true};
+        begin = SkipCodePointsBack(line, afterFirst, 1);
+    }
+    std::size_t end = size;
+    if (!f.secondIsEnd)
+        end = SkipCodePoints(line, begin, f.second);
+    else if (f.secondFromStart)
+        end = SkipCodePoints(line, 0, f.second);
+    else if (f.second > 0)
+        end = SkipCodePointsBack(line, size, f.second - 1);
+    if (end <= begin)
+        return {{}, true};
     return {line.substr(begin, end - begin), true};
 }
 

@@ -21,13 +21,23 @@ struct Selection {
 
 // Converts `length` characters at `text` in place; ASCII letters only.
 void ConvertCase(char* text, std::size_t length, CaseMode mode);
+// The same for a part of a longer text, Capitalized going on from `state`.
+void ConvertCase(char* text, std::size_t length, CaseMode mode, WordState& state);
+
+// AppendConverted for a text of at least a long piece: converted in parts,
+// each passed on when done, so that it is never held whole a second time.
+void AppendConvertedInParts(std::string_view text, CaseMode mode, bool unicode, LineBuffer& out);
 
 // Appends `text` to `out` converted by `mode`: by Unicode's simple case
 // mappings when `unicode`, else the ASCII letters in place.
 inline void AppendConverted(std::string_view text, CaseMode mode, bool unicode, LineBuffer& out)
 {
     if (mode == CaseMode::Normal || text.empty()) {
-        out.Append(text);
+        out.AppendPiece(text);
+        return;
+    }
+    if (text.size() >= out.LongPiece()) {
+        AppendConvertedInParts(text, mode, unicode, out);
         return;
     }
     if (unicode) {

@@ -36,3 +36,15 @@ void LineBuffer::Grow(std::size_t more)
 {
     Reserve(std::max({size + more, 2 * capacity, std::size_t(64)}));
 }
+
+void LineBuffer::PassHeld()
+{
+    outlet->Pass(View());
+    size = 0;
+}
+
+void LineBuffer::PassLong(std::string_view text)
+{
+    PassHeld();
+    outlet->Pass(text);
+}

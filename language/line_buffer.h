@@ -5,6 +5,16 @@
 #include <memory>
 #include <string_view>
 
+// Takes, in order, the bytes that a LineBuffer lets go of before the line
+// composed in it is complete.
+class LineOutlet {
+public:
+    virtual void Pass(std::string_view bytes) = 0;
+
+protected:
+    ~LineOutlet() = default;
+};
+
 // Growable bytes that transformed lines are composed in. Appends are inline
 // and cost no library call beyond the copy, which matters when a line is
 // put together from several short pieces.
@@ -13,6 +23,33 @@ public:
     LineBuffer() = default;
     LineBuffer(const LineBuffer&) = delete;
     LineBuffer& operator=(const LineBuffer&) = delete;
+
+    // From now on a piece of `longPiece` bytes or more, added by AppendPiece,
+    // is not copied: what the buffer holds and then the piece go to `outlet`,
+    // so that a long line comes out in parts.
+    void PassLongPiecesTo(LineOutlet& outlet, std::size_t longPiece)
+    {
+        this->outlet = &outlet;
+        this->longPiece = longPiece;
+    }
+    bool PassesLongPieces() const { return outlet != nullptr; }
+    // The size from which a piece is long.
+    std::size_t LongPiece() const { return longPiece; }
+
+    // Appends `text`, or passes it on where it lies when it is long.
+    void AppendPiece(std::string_view text)
+    {
+        if (text.size() >= longPiece)
+            PassLong(text);
+        else
+            Append(text);
+    }
+    // Passes on what the buffer holds once that is a long piece.
+    void PassIfLong()
+    {
+        if (size >= longPiece)
+            PassHeld();
+    }
 
     std::size_t Size() const { return size; }
     std::size_t Capacity() const { return capacity; }
@@ -56,8 +93,12 @@ public:
 
 private:
     void Grow(std::size_t more);
+    void PassHeld();
+    void PassLong(std::string_view text);
 
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
     std::size_t capacity = 0;
+    LineOutlet* outlet = nullptr;
+    std::size_t longPiece = static_cast<std::size_t>(-1);
 };

@@ -16,10 +16,17 @@ enum class LineText : unsigned char {
     Utf8,
 };
 
+// What the caller already knows of a line's bytes, found out for many lines at once.
+enum class KnownText : unsigned char {
+    Nothing,
+    Ascii,
+    ValidUtf8,
+};
+
 // The kind of `line` when UTF-8 lines are taken as code points.
-inline LineText ClassifyLine(std::string_view line)
+inline LineText ClassifyLine(std::string_view line, KnownText known = KnownText::Nothing)
 {
-    if (IsAscii(line))
+    if (known == KnownText::Ascii || IsAscii(line))
         return LineText::Ascii;
-    return IsValidUtf8(line) ? LineText::Utf8 : LineText::Bytes;
+    return known == KnownText::ValidUtf8 || IsValidUtf8(line) ? LineText::Utf8 : LineText::Bytes;
 }

@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "language/ascii.h"
 #include "language/line_buffer.h"
@@ -10,69 +11,169 @@
 
 namespace {
 
-// The mappings of the code points below U+0800 (the Latin, Greek, Cyrillic,
-// Hebrew and Arabic blocks), looked up once: most accented text stays there.
-struct SmallTable {
-    static constexpr char32_t size = 0x800;
-    char32_t upper[size];
-    char32_t lower[size];
+// The mappings and letters of the Basic Multilingual Plane (every code point
+// of one to three bytes), looked up once. kAsk stands for a mapping that
+// leaves the plane, which utf8proc then gives.
+struct PlaneTable {
+    static constexpr char32_t size = 0x10000;
+    static constexpr char16_t kAsk = 0xFFFF;
+    char16_t upper[size];
+    char16_t lower[size];
     bool letter[size];
 
-    SmallTable()
+    PlaneTable()
     {
         for (char32_t cp = 0; cp < size; ++cp) {
-            const utf8proc_int32_t c = static_cast<utf8proc_int32_t>(cp);
-            upper[cp] = static_cast<char32_t>(utf8proc_toupper(c));
-            // utf8proc gives U+1E9E for U+00DF, which has no simple upper
-            // case mapping in Unicode's data (its full mapping is "SS").
-            if (cp == 0xDF)
-                upper[cp] = cp;
-            lower[cp] = static_cast<char32_t>(utf8proc_tolower(c));
-            const utf8proc_category_t category = utf8proc_category(c);
-            letter[cp] = category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_LO;
+            upper[cp] = Stored(Upper(cp));
+            lower[cp] = Stored(static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp))));
+            letter[cp] = Letter(cp);
         }
     }
+
+    static char32_t Upper(char32_t cp)
+    {
+        // utf8proc gives U+1E9E for U+00DF, which has no simple upper case
+        // mapping in Unicode's data (its full mapping is "SS").
+        if (cp == 0xDF)
+            return cp;
+        return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp)));
+    }
+    static bool Letter(char32_t cp)
+    {
+        const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
+        return category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_LO;
+    }
+    static char16_t Stored(char32_t mapped) { return mapped < kAsk ? static_cast<char16_t>(mapped) : kAsk; }
 };
 
-const SmallTable& Table()
+const PlaneTable& Table()
 {
-    static const SmallTable table;
+    static const PlaneTable table;
     return table;
 }
 
-char32_t Map(char32_t cp, CaseMode mode)
+// Decodes the code point at `from` (below `end`) and gives its length in
+// bytes; a byte that starts no well-formed sequence gives kRawByte + the
+// byte, length 1. Two- and three-byte forms are decoded here, the rest by
+// DecodeCodePoint.
+inline char32_t Decode(const char* from, const char* end, std::size_t& length)
 {
-    return mode == CaseMode::Upper ? UnicodeUpper(cp) : UnicodeLower(cp);
-}
-
-// Writes `cp`, or the raw byte DecodeCodePoint stood it for.
-std::size_t Put(char32_t cp, char* out)
-{
-    if (cp >= kRawByte) {
-        out[0] = static_cast<char>(cp - kRawByte);
-        return 1;
+    const unsigned char b0 = static_cast<unsigned char>(from[0]);
+    if (b0 < 0x80) {
+        length = 1;
+        return b0;
     }
-    return EncodeCodePoint(cp, out);
+    if (b0 >= 0xC2 && b0 < 0xE0 && end - from >= 2) {
+        const unsigned char b1 = static_cast<unsigned char>(from[1]);
+        if ((b1 & 0xC0u) == 0x80u) {
+            length = 2;
+            return (char32_t(b0 & 0x1Fu) << 6) | (b1 & 0x3Fu);
+        }
+    } else if (b0 >= 0xE0 && b0 < 0xF0 && end - from >= 3) {
+        const unsigned char b1 = static_cast<unsigned char>(from[1]);
+        const unsigned char b2 = static_cast<unsigned char>(from[2]);
+        if ((b1 & 0xC0u) == 0x80u && (b2 & 0xC0u) == 0x80u) {
+            const char32_t cp = (char32_t(b0 & 0x0Fu) << 12) | (char32_t(b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+                length = 3;
+                return cp;
+            }
+        }
+    }
+    const char* at = from;
+    const char32_t cp = DecodeCodePoint(at, end);
+    length = static_cast<std::size_t>(at - from);
+    return cp;
 }
 
-// Upper or Lower: every code point through its mapping. A mapping may take
-// up to one byte more per code point (U+0250 to U+2C6F), so the room asked
-// for is twice the text.
-void MapEach(std::string_view text, CaseMode mode, LineBuffer& out)
+inline char32_t Upper(const PlaneTable& table, char32_t cp)
 {
+    if (cp < PlaneTable::size && table.upper[cp] != PlaneTable::kAsk)
+        return table.upper[cp];
+    return cp >= kRawByte ? cp : PlaneTable::Upper(cp);
+}
+
+inline char32_t Lower(const PlaneTable& table, char32_t cp)
+{
+    if (cp < PlaneTable::size && table.lower[cp] != PlaneTable::kAsk)
+        return table.lower[cp];
+    return cp >= kRawByte ? cp : static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+}
+
+inline bool Letter(const PlaneTable& table, char32_t cp)
+{
+    if (cp < PlaneTable::size)
+        return table.letter[cp];
+    return cp < kRawByte && PlaneTable::Letter(cp);
+}
+
+// Writes `mapped`, the mapping of the `length` bytes at `from`: those bytes
+// themselves when the mapping changes nothing (a raw byte among them).
+inline char* Put(char32_t mapped, char32_t cp, const char* from, std::size_t length, char* to)
+{
+    if (mapped == cp) {
+        switch (length) {  // no library call for so few bytes
+        case 4:
+            to[3] = from[3];
+            [[fallthrough]];
+        case 3:
+            to[2] = from[2];
+            [[fallthrough]];
+        case 2:
+            to[1] = from[1];
+            [[fallthrough]];
+        default:
+            to[0] = from[0];
+        }
+        return to + length;
+    }
+    return to + EncodeCodePoint(mapped, to);
+}
+
+// Eight ASCII bytes in `word` with their letters from `first` to `first` +
+// 25 switched to the other case, all at once: no byte carries into the next.
+template <char first>
+inline std::uint64_t SwitchLetters(std::uint64_t word)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t fromFirst = word + (0x80 - first) * kOnes;
+    const std::uint64_t pastLast = word + (0x80 - (first + 26)) * kOnes;
+    return word ^ (((fromFirst ^ pastLast) & kHigh) >> 2);
+}
+
+// Upper or Lower: every code point through its mapping, runs of ASCII eight
+// bytes at a time. A mapping may take up to one byte more per code point
+// (U+0250 to U+2C6F), so the room asked for is twice the text.
+template <CaseMode mode>
+void MapEach(std::string_view text, LineBuffer& out)
+{
+    constexpr char kFirst = mode == CaseMode::Upper ? 'a' : 'A';
+    const PlaneTable& table = Table();
     char* const start = out.Room(2 * text.size());
     char* to = start;
     const char* from = text.data();
     const char* const end = from + text.size();
     while (from != end) {
-        const char c = *from;
-        if (static_cast<unsigned char>(c) < 0x80) {
+        if (static_cast<unsigned char>(*from) < 0x80) {
+            std::uint64_t word;
+            while (end - from >= 8 && (std::memcpy(&word, from, 8), (word & 0x8080808080808080ull) == 0)) {
+                word = SwitchLetters<kFirst>(word);
+                std::memcpy(to, &word, 8);
+                from += 8;
+                to += 8;
+            }
+            if (from == end || static_cast<unsigned char>(*from) >= 0x80)
+                continue;
+            const char c = *from++;
             *to++ = mode == CaseMode::Upper ? ToAsciiUpper(c) : ToAsciiLower(c);
-            ++from;
             continue;
         }
-        const char32_t cp = DecodeCodePoint(from, end);
-        to += Put(cp < kRawByte ? Map(cp, mode) : cp, to);
+        std::size_t length = 0;
+        const char32_t cp = Decode(from, end, length);
+        const char32_t mapped = mode == CaseMode::Upper ? Upper(table, cp) : Lower(table, cp);
+        to = Put(mapped, cp, from, length, to);
+        from += length;
     }
     out.Commit(static_cast<std::size_t>(to - start));
 }
@@ -80,32 +181,28 @@ void MapEach(std::string_view text, CaseMode mode, LineBuffer& out)
 // Capitalized: the first code point goes up whatever it is, the rest of its
 // word of letters down; non-letters then pass until the next letter, which
 // starts a word again.
-void Capitalize(std::string_view text, LineBuffer& out)
+void Capitalize(std::string_view text, LineBuffer& out, WordState& state)
 {
+    const PlaneTable& table = Table();
     char* const start = out.Room(2 * text.size());
     char* to = start;
     const char* from = text.data();
     const char* const end = from + text.size();
-    enum { WordStart, InWord, BetweenWords } state = WordStart;
     while (from != end) {
-        const char32_t cp = DecodeCodePoint(from, end);
-        const bool letter = cp < kRawByte && IsUnicodeLetter(cp);
-        if (state == WordStart) {
-            to += Put(cp < kRawByte ? UnicodeUpper(cp) : cp, to);
-            state = InWord;
-            continue;
+        std::size_t length = 0;
+        const char32_t cp = Decode(from, end, length);
+        const bool letter = Letter(table, cp);
+        char32_t mapped = cp;
+        if (state == WordState::WordStart || (state == WordState::BetweenWords && letter)) {
+            mapped = Upper(table, cp);
+            state = WordState::InWord;
+        } else if (state == WordState::InWord && letter) {
+            mapped = Lower(table, cp);
+        } else {
+            state = WordState::BetweenWords;
         }
-        if (state == InWord && letter) {
-            to += Put(UnicodeLower(cp), to);
-            continue;
-        }
-        if (letter) {
-            to += Put(UnicodeUpper(cp), to);
-            state = InWord;
-            continue;
-        }
-        to += Put(cp, to);
-        state = BetweenWords;
+        to = Put(mapped, cp, from, length, to);
+        from += length;
     }
     out.Commit(static_cast<std::size_t>(to - start));
 }
@@ -114,38 +211,39 @@ void Capitalize(std::string_view text, LineBuffer& out)
 
 char32_t UnicodeUpper(char32_t cp)
 {
-    if (cp < SmallTable::size)
-        return Table().upper[cp];
-    return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp)));
+    return Upper(Table(), cp);
 }
 
 char32_t UnicodeLower(char32_t cp)
 {
-    if (cp < SmallTable::size)
-        return Table().lower[cp];
-    return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+    return Lower(Table(), cp);
 }
 
 bool IsUnicodeLetter(char32_t cp)
 {
-    if (cp < SmallTable::size)
-        return Table().letter[cp];
-    const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
-    return category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_LO;
+    return Letter(Table(), cp);
 }
 
 void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& out)
+{
+    WordState state = WordState::WordStart;
+    AppendUnicodeConverted(text, mode, out, state);
+}
+
+void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& out, WordState& state)
 {
     switch (mode) {
     case CaseMode::Normal:
         out.Append(text);
         break;
     case CaseMode::Upper:
+        MapEach<CaseMode::Upper>(text, out);
+        break;
     case CaseMode::Lower:
-        MapEach(text, mode, out);
+        MapEach<CaseMode::Lower>(text, out);
         break;
     case CaseMode::Capitalized:
-        Capitalize(text, out);
+        Capitalize(text, out, state);
         break;
     }
 }

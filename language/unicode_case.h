@@ -10,6 +10,9 @@ class LineBuffer;
 // point to one), with Unicode letters for the words of Capitalized. Bytes
 // that are not part of a well-formed sequence pass unchanged.
 void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& out);
+// The same for a part of a longer text, Capitalized going on from `state`.
+// A part begins and ends where code points do.
+void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& out, WordState& state);
 
 // The simple mappings and the letter test for one code point.
 char32_t UnicodeUpper(char32_t cp);

@@ -1,5 +1,10 @@
 #include "language/utf8_text.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define LNW_VECTOR_UTF8 1
+#endif
+
 namespace {
 
 // The length of the well-formed sequence at `p`, or 0.
@@ -35,11 +40,12 @@ std::size_t SequenceLength(const unsigned char* p, const unsigned char* end)
     return 0;
 }
 
-}  // namespace
 
-bool IsValidUtf8(std::string_view text)
+// Byte by byte, runs of ASCII a word at a time.
+std::size_t FirstInvalidOneByOne(std::string_view text)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const start = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* p = start;
     const unsigned char* const end = p + text.size();
     while (p != end) {
         // Runs of ASCII go 32 bytes at a time, then eight.
@@ -61,10 +67,131 @@ bool IsValidUtf8(std::string_view text)
             break;
         const std::size_t length = SequenceLength(p, end);
         if (length == 0)
-            return false;
+            return static_cast<std::size_t>(p - start);
         p += length;
     }
-    return true;
+    return text.size();
+}
+
+#ifdef LNW_VECTOR_UTF8
+
+// Checks 16 bytes at a time with the lookup method of Keiser and Lemire
+// ("Validating UTF-8 in less than one instruction per byte"): three table
+// look-ups on the nibbles of each byte and the one before it find every
+// wrong pair of bytes, and the bytes two and three places before tell where
+// a continuation byte must follow. Gives the offset of the first 16 bytes
+// in which (or just before which) something is wrong, or where the whole
+// blocks of 16 end; everything before that offset is valid, but may end
+// inside a sequence.
+__attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* bytes, std::size_t size)
+{
+    constexpr char kTooShort = 1 << 0;     // a lead byte or ASCII where a continuation must be
+    constexpr char kTooLong = 1 << 1;      // a continuation after ASCII
+    constexpr char kOverlong3 = 1 << 2;    // E0 80..9F
+    constexpr char kTooLarge = 1 << 3;     // F4 90..BF, F5..FF
+    constexpr char kSurrogate = 1 << 4;    // ED A0..BF
+    constexpr char kOverlong2 = 1 << 5;    // C0..C1
+    constexpr char kTooLarge1000 = 1 << 6; // F5..FF 80..8F
+    constexpr char kOverlong4 = 1 << 6;    // F0 80..8F
+    constexpr char kTwoContinuations = static_cast<char>(1 << 7);
+    constexpr char kCarry = kTooShort | kTooLong | kTwoContinuations;
+    // By the high nibble of the byte before.
+    const __m128i firstHigh = _mm_setr_epi8(
+        kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
+        kTwoContinuations, kTwoContinuations, kTwoContinuations, kTwoContinuations,
+        kTooShort | kOverlong2, kTooShort, kTooShort | kOverlong3 | kSurrogate,
+        kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
+    // By the low nibble of the byte before.
+    const __m128i firstLow = _mm_setr_epi8(
+        kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
+        kCarry | kTooLarge, kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+        kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+        kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+        kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+        kCarry | kTooLarge | kTooLarge1000 | kSurrogate, kCarry | kTooLarge | kTooLarge1000,
+        kCarry | kTooLarge | kTooLarge1000);
+    // By the high nibble of the byte itself.
+    const __m128i secondHigh = _mm_setr_epi8(
+        kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+        kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge1000 | kOverlong4,
+        kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge,
+        kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
+        kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
+        kTooShort, kTooShort, kTooShort, kTooShort);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i high = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i thirdLead = _mm_set1_epi8(static_cast<char>(0xE0 - 0x80));
+    const __m128i fourthLead = _mm_set1_epi8(static_cast<char>(0xF0 - 0x80));
+    // Above these, the last three bytes start a sequence that goes on.
+    const __m128i lastLeads = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                            static_cast<char>(0xEF), static_cast<char>(0xDF),
+                                            static_cast<char>(0xBF));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i before = zero;
+    std::size_t at = 0;
+    for (; size - at >= 16; at += 16) {
+        const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        __m128i error;
+        if (_mm_movemask_epi8(input) == 0) {
+            error = _mm_subs_epu8(before, lastLeads);
+        } else {
+            const __m128i prev1 = _mm_alignr_epi8(input, before, 15);
+            const __m128i special = _mm_and_si128(
+                _mm_and_si128(_mm_shuffle_epi8(firstHigh, _mm_and_si128(_mm_srli_epi16(prev1, 4), nibble)),
+                              _mm_shuffle_epi8(firstLow, _mm_and_si128(prev1, nibble))),
+                _mm_shuffle_epi8(secondHigh, _mm_and_si128(_mm_srli_epi16(input, 4), nibble)));
+            const __m128i third = _mm_subs_epu8(_mm_alignr_epi8(input, before, 14), thirdLead);
+            const __m128i fourth = _mm_subs_epu8(_mm_alignr_epi8(input, before, 13), fourthLead);
+            const __m128i mustContinue = _mm_and_si128(_mm_or_si128(third, fourth), high);
+            error = _mm_xor_si128(mustContinue, special);
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(error, zero)) != 0xFFFF)
+            break;
+        before = input;
+    }
+    return at;
+}
+
+bool HasVectorCheck()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+#endif
+
+// The start of the sequence that `offset` lies in or begins, given that the
+// bytes before `offset` are valid as far as they go.
+std::size_t SequenceStartAt(std::string_view text, std::size_t offset)
+{
+    for (std::size_t back = 1; back <= 3 && back <= offset; ++back) {
+        const unsigned char c = static_cast<unsigned char>(text[offset - back]);
+        if ((c & 0xC0u) == 0x80u)
+            continue;
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? offset - back : offset;
+    }
+    return offset;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text)
+{
+    return FirstInvalidUtf8(text) == text.size();
+}
+
+// Blocks of 16 bytes go through the vector check; from the first block it
+// finds fault with (or the end of the blocks) on, the bytes are looked at
+// one by one, from the start of the sequence that block begins inside.
+std::size_t FirstInvalidUtf8(std::string_view text)
+{
+    std::size_t from = 0;
+#ifdef LNW_VECTOR_UTF8
+    if (text.size() >= 16 && HasVectorCheck())
+        from = SequenceStartAt(text, ValidBlocks(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+#endif
+    return from + FirstInvalidOneByOne(text.substr(from));
 }
 
 std::size_t UnfinishedUtf8Tail(std::string_view text)
@@ -87,17 +214,16 @@ std::size_t CountCodePoints(std::string_view text)
     return text.size() - continuations;
 }
 
+// Each lead byte tells the length of its sequence.
 std::size_t SkipCodePoints(std::string_view text, std::size_t from, std::size_t count)
 {
     const std::size_t size = text.size();
     std::size_t at = from;
-    while (count > 0 && at < size) {
-        ++at;
-        while (at < size && IsContinuationByte(text[at]))
-            ++at;
-        --count;
+    for (; count > 0 && at < size; --count) {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        at += 1 + (lead >= 0xC0) + (lead >= 0xE0) + (lead >= 0xF0);
     }
-    return at;
+    return at < size ? at : size;
 }
 
 std::size_t SkipCodePointsBack(std::string_view text, std::size_t from, std::size_t count)

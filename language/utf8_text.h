@@ -32,6 +32,9 @@ inline bool IsAscii(std::string_view text)
 }
 
 bool IsValidUtf8(std::string_view text);
+// The offset of the first byte of `text` that starts no well-formed
+// sequence; text.size() when the whole text is valid UTF-8.
+std::size_t FirstInvalidUtf8(std::string_view text);
 // The bytes at the end of `text` that may start a sequence the bytes after
 // it complete: up to three, from the last byte that is no continuation byte.
 std::size_t UnfinishedUtf8Tail(std::string_view text);
