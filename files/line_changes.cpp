@@ -24,13 +24,15 @@ CompareOutcome CompareLines(int fd, Command& command, LinesWanted wanted, const 
 {
     command.ResetCounters();
     LineReader reader(fd);
+    if (command.CountsCharacters() && command.TakesUtf8())
+        reader.CheckUtf8Lines();
     LineBuffer after;
     ComparedLine compared;
     std::string_view line;
     const bool every = wanted == LinesWanted::Every;
     for (std::uint64_t row = 0; reader.Next(line); ++row) {
         after.Clear();
-        command.TransformAppend(line, after, reader.HoldsAscii());
+        command.TransformAppend(line, after, reader.Known(line));
         const std::string_view made = after.View();
         if (every || made != line) {
             compared.row = row;
