@@ -56,8 +56,8 @@ fuzz:
 	@bash scripts/install-deps.sh build fuzz
 	@CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DLNW_FUZZ=ON -DLNW_BUILD_GUI=OFF -DLNW_BUILD_TESTS=OFF >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target parse_transform_fuzzer utf8_transform_fuzzer
-	@echo "Fuzzers built: $(FUZZ_DIR)/parse_transform_fuzzer, $(FUZZ_DIR)/utf8_transform_fuzzer (run: scripts/run-fuzzer.sh [seconds] [name])"
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target parse_transform_fuzzer utf8_transform_fuzzer line_split_fuzzer
+	@echo "Fuzzers built: $(FUZZ_DIR)/parse_transform_fuzzer, $(FUZZ_DIR)/utf8_transform_fuzzer, $(FUZZ_DIR)/line_split_fuzzer (run: scripts/run-fuzzer.sh [seconds] [name])"
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

@@ -1,12 +1,15 @@
-# libFuzzer target for the command language (configure with CXX=clang++ -DLNW_FUZZ=ON).
+# libFuzzer targets for the command language and for line splitting
+# (configure with CXX=clang++ -DLNW_FUZZ=ON).
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "LNW_FUZZ needs clang++ (libFuzzer): configure with CXX=clang++")
 endif()
 
 set(LNW_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 
-# The library under test carries the sanitizers and libFuzzer's coverage hooks.
-target_compile_options(lnw_language PRIVATE ${LNW_SANITIZERS} -fsanitize=fuzzer-no-link -fno-omit-frame-pointer)
+# The libraries under test carry the sanitizers and libFuzzer's coverage hooks.
+foreach(library lnw_language lnw_files)
+  target_compile_options(${library} PRIVATE ${LNW_SANITIZERS} -fsanitize=fuzzer-no-link -fno-omit-frame-pointer)
+endforeach()
 
 # parse_transform_fuzzer: bytes mode against a byte reference;
 # utf8_transform_fuzzer: UTF-8 lines against a code point reference.
@@ -16,3 +19,10 @@ foreach(fuzzer parse_transform_fuzzer utf8_transform_fuzzer)
   target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer ${LNW_SANITIZERS})
   target_link_libraries(${fuzzer} PRIVATE lnw_language PkgConfig::UTF8PROC)
 endforeach()
+
+# line_split_fuzzer: line reader, line scanner and the line stream transform
+# against a plain splitter, with reads and blocks of every size.
+add_executable(line_split_fuzzer ${CMAKE_SOURCE_DIR}/tests/fuzz/line_split_fuzzer.cpp)
+target_compile_options(line_split_fuzzer PRIVATE -fsanitize=fuzzer ${LNW_SANITIZERS} -fno-omit-frame-pointer)
+target_link_options(line_split_fuzzer PRIVATE -fsanitize=fuzzer ${LNW_SANITIZERS})
+target_link_libraries(line_split_fuzzer PRIVATE lnw_files PkgConfig::UTF8PROC)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command-language fuzzer for a while on a corpus kept in build-fuzz/corpus-NAME.
-# Usage: scripts/run-fuzzer.sh [seconds] [parse_transform|utf8_transform]
+# Usage: scripts/run-fuzzer.sh [seconds] [parse_transform|utf8_transform|line_split]
 #   (default 60 seconds, parse_transform; build first with `make fuzz`)
 set -euo pipefail
 
@@ -40,6 +40,13 @@ utf8_transform)
   seed searches '[A;é;2][B;é;1;e][T[A;=]2-][U][T[B;ü]-2,2]\naébéc=àéîx\nüber=ü'
   seed mixed '[U]é-[T]-[C]\nabc\ncaf\xe9\nna\xc3\xaf\xc3\n\xf0\x9f\x98'
   seed errors '日本[T1,x]'
+  ;;
+line_split)
+  # Block size, largest read, scanner step, command, output block; then the bytes.
+  seed ends '\x03\x02\x01\x00\x04a\r\nb\rc\n\r\n\rd'
+  seed cut '\x02\x01\x02\x01\x03\xc3\xa9\xe8\xaa\x9e\xf0\x9f\x98\x80\r\xe8\xaa\x9e\n'
+  seed spoiled '\x05\x04\x03\x04\x02abc\xe8\xaa\n\xc3\xa9\xff\r\r\nx'
+  seed long '\x3f\x60\x0c\x02\x1f'"$(printf 'Grüße 東京 %.0s' {1..20})"'\n'
   ;;
 *)
   echo "unknown fuzzer: $name" >&2
