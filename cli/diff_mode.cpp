@@ -20,13 +20,14 @@
 
 namespace {
 
-enum Result { kUnchanged, kChanged, kFailed, kRepeated };
+enum Result { kUnchanged, kChanged, kFailed, kRepeated, kBinary };
 
 class DiffRun {
 public:
-    DiffRun(const Options& options, std::vector<std::string> paths)
-        : options(options), paths(std::move(paths)), earlierNames(EarlierNamesOf(this->paths)),
-          diffs(this->paths.size())
+    DiffRun(const Options& options, GatheredFiles gathered)
+        : options(options), paths(std::move(gathered.files)), walked(std::move(gathered.walked)),
+          checkBinary(gathered.binaryLeftToCaller), counts(gathered.counts),
+          earlierNames(EarlierNamesOf(this->paths)), diffs(this->paths.size())
     {
     }
 
@@ -46,9 +47,11 @@ public:
         while (!run.Over())
             run.HandOn(reporter, [&](std::size_t index, int result) { Take(index, result, output); },
                        std::chrono::milliseconds(100));
-        if (options.stat) {
-            output.AppendLine(ChangeTotalText(changedLines, changedFiles, paths.size() - repeats));
-        }
+        const std::string leftOut = LeftOutText(counts);
+        if (!leftOut.empty())
+            reporter.Warning(leftOut);
+        if (options.stat)
+            output.AppendLine(ChangeTotalText(changedLines, changedFiles, paths.size() - repeats - counts.binary));
         if (!output.Flush()) {
             reporter.Warning("lnw: error when writing to standard output: " + SystemReason(errno));
             return 2;
@@ -64,11 +67,13 @@ private:
             return kRepeated;
         }
         std::string reason;
-        if (!DiffFileLines(paths[index], DiffNameOf(paths[index]), *commands[worker], options.stat, diffs[index],
-                           reason)) {
+        if (!DiffFileLines(paths[index], DiffNameOf(paths[index]), *commands[worker], options.stat,
+                           checkBinary && walked[index], diffs[index], reason)) {
             reporter.FileError(FileErrorKind::OpenFailed, paths[index], reason);
             return kFailed;
         }
+        if (diffs[index].binary)
+            return kBinary;
         return diffs[index].changedLines > 0 ? kChanged : kUnchanged;
     }
 
@@ -81,6 +86,9 @@ private:
             return;
         case kRepeated:
             ++repeats;
+            return;
+        case kBinary:
+            ++counts.binary;
             return;
         case kUnchanged:
             return;
@@ -100,6 +108,9 @@ private:
 
     const Options& options;
     const std::vector<std::string> paths;
+    const std::vector<bool> walked;
+    const bool checkBinary;  // the walks left the binary check to this run
+    WalkCounts counts;
     const std::vector<std::string> earlierNames;
     std::vector<FileDiff> diffs;
     std::vector<std::unique_ptr<Command>> commands;  // one per worker
@@ -113,9 +124,9 @@ private:
 
 int RunDiff(const Options& options, StderrReporter& reporter)
 {
-    std::vector<std::string> paths;
-    if (!GatherFiles(options, reporter, paths))
+    GatheredFiles gathered;
+    if (!GatherFilesCheckingBinaryLater(options, reporter, gathered))
         return 2;
-    const int status = DiffRun(options, std::move(paths)).Run(reporter);
+    const int status = DiffRun(options, std::move(gathered)).Run(reporter);
     return reporter.FileErrors() > 0 ? 2 : status;
 }

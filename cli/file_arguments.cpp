@@ -33,25 +33,49 @@ bool ReadList(const std::string& listFile, bool folders, std::vector<std::string
 
 }  // namespace
 
-bool GatherFiles(const Options& options, StderrReporter& reporter, std::vector<std::string>& files,
-                 FileSystem& system)
+namespace {
+
+bool Gather(const Options& options, StderrReporter& reporter, FileSystem& system, bool checkBinaryLater,
+            GatheredFiles& gathered)
 {
     std::vector<std::string> paths = options.files;
     if (!options.listFile.empty() && !ReadList(options.listFile, options.recursive, paths, reporter, system))
         return false;
     // --files walks each folder, into subfolders only with -r.
     if (!options.recursive && options.mode != Options::Mode::Files) {
-        files = std::move(paths);
+        gathered.files = std::move(paths);
+        gathered.walked.assign(gathered.files.size(), false);
         return true;
     }
-    FolderWalk walk(WalkRulesOf(options));
+    WalkRules rules = WalkRulesOf(options);
+    gathered.binaryLeftToCaller = checkBinaryLater && !rules.binary;
+    rules.binary = rules.binary || checkBinaryLater;
+    FolderWalk walk(rules);
     ExpandFolders(paths, walk,
                   [&reporter](const std::string& path, const std::string& reason) {
                       reporter.FileError(FileErrorKind::OpenFailed, path, reason);
                   },
-                  files);
-    const std::string leftOut = LeftOutText(walk.Counts());
+                  gathered.files, &gathered.walked);
+    gathered.counts = walk.Counts();
+    return true;
+}
+
+}  // namespace
+
+bool GatherFiles(const Options& options, StderrReporter& reporter, std::vector<std::string>& files,
+                 FileSystem& system)
+{
+    GatheredFiles gathered;
+    if (!Gather(options, reporter, system, false, gathered))
+        return false;
+    files = std::move(gathered.files);
+    const std::string leftOut = LeftOutText(gathered.counts);
     if (!leftOut.empty())
         reporter.Warning(leftOut);
     return true;
+}
+
+bool GatherFilesCheckingBinaryLater(const Options& options, StderrReporter& reporter, GatheredFiles& gathered)
+{
+    return Gather(options, reporter, RealFileSystem(), true, gathered);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/file_system.h"
+#include "files/folder_walk.h"
 
 class StderrReporter;
 struct Options;
@@ -16,3 +17,16 @@ struct Options;
 // nothing to do because the list could not be read or is empty.
 bool GatherFiles(const Options& options, StderrReporter& reporter, std::vector<std::string>& files,
                  FileSystem& system = RealFileSystem());
+
+// The files as GatherFiles finds them, for a caller that reads every file
+// anyway: the walks do not look for binary files (what they would leave out
+// is in `binaryLeftToCaller`); `walked` marks the files a walk gave, for the
+// caller to check, and `counts` holds what the walks left out, for the one
+// line the caller reports once it knows the binary files.
+struct GatheredFiles {
+    std::vector<std::string> files;
+    std::vector<bool> walked;
+    WalkCounts counts;
+    bool binaryLeftToCaller = false;
+};
+bool GatherFilesCheckingBinaryLater(const Options& options, StderrReporter& reporter, GatheredFiles& gathered);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "files/file_descriptor.h"
+#include "files/folder_walk.h"
 #include "files/line_changes.h"
 #include "files/regular_file.h"
 #include "files/unified_diff.h"
@@ -23,7 +24,7 @@ std::string DiffNameOf(const std::string& path)
 }
 
 bool DiffFileLines(const std::string& path, const std::string& shownPath, Command& command, bool countOnly,
-                   FileDiff& diff, std::string& reason)
+                   bool skipBinary, FileDiff& diff, std::string& reason)
 {
     struct stat info;
     FileDescriptor file = OpenRegularFile(RealFileSystem(), AT_FDCWD, path, 0, info, reason);
@@ -31,6 +32,20 @@ bool DiffFileLines(const std::string& path, const std::string& shownPath, Comman
         return false;
     posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     diff = FileDiff();
+    if (skipBinary) {
+        char head[kBinaryCheckSize];
+        ssize_t got;
+        do
+            got = pread(file.Get(), head, sizeof head, 0);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            reason = SystemReason(errno);
+            return false;
+        }
+        diff.binary = LooksBinary(head, static_cast<std::size_t>(got));
+        if (diff.binary)
+            return true;
+    }
     const LineVisitor count = [&diff, countOnly](const ComparedLine&) {
         ++diff.changedLines;
         return countOnly;  // the first change is enough to know that a diff follows

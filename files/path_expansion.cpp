@@ -9,7 +9,7 @@ bool IsFolder(const std::string& path)
 }
 
 bool ExpandFolders(const std::vector<std::string>& paths, FolderWalk& walk, const FolderWalk::Problem& problem,
-                   std::vector<std::string>& files)
+                   std::vector<std::string>& files, std::vector<bool>* walked)
 {
     std::vector<bool> folders;
     for (const std::string& path : paths) {
@@ -22,10 +22,18 @@ bool ExpandFolders(const std::vector<std::string>& paths, FolderWalk& walk, cons
     for (std::size_t index = 0; index < paths.size(); ++index) {
         if (!folders[index]) {
             files.push_back(paths[index]);
+            if (walked)
+                walked->push_back(false);
             continue;
         }
-        const FolderWalk::Result result =
-            walk.Walk(paths[index], [&files](const WalkedFile& file) { files.push_back(file.path); }, problem);
+        const FolderWalk::Result result = walk.Walk(
+            paths[index],
+            [&files, walked](const WalkedFile& file) {
+                files.push_back(file.path);
+                if (walked)
+                    walked->push_back(true);
+            },
+            problem);
         if (result == FolderWalk::Result::Cancelled)
             return false;
     }
