@@ -27,7 +27,7 @@ public:
     DiffRun(const Options& options, GatheredFiles gathered)
         : options(options), paths(std::move(gathered.files)), walked(std::move(gathered.walked)),
           checkBinary(gathered.binaryLeftToCaller), counts(gathered.counts),
-          earlierNames(EarlierNamesOf(this->paths)), diffs(this->paths.size())
+          earlierNames(EarlierNamesOfNamed()), diffs(this->paths.size())
     {
     }
 
@@ -60,6 +60,24 @@ public:
     }
 
 private:
+    // The earlier name of each file named twice. A walk never gives a file
+    // met before, so only the files named themselves are looked at.
+    std::vector<std::string> EarlierNamesOfNamed() const
+    {
+        std::vector<std::string> named;
+        for (std::size_t index = 0; index < paths.size(); ++index) {
+            if (!walked[index])
+                named.push_back(paths[index]);
+        }
+        const std::vector<std::string> earlier = EarlierNamesOf(named);
+        std::vector<std::string> all(paths.size());
+        for (std::size_t index = 0, next = 0; index < paths.size(); ++index) {
+            if (!walked[index])
+                all[index] = earlier[next++];
+        }
+        return all;
+    }
+
     int DiffOne(std::size_t index, unsigned worker, ProblemReporter& reporter)
     {
         if (!earlierNames[index].empty()) {

@@ -12,6 +12,14 @@
 #include "files/regular_file.h"
 #include "files/unified_diff.h"
 
+namespace {
+
+// Smaller files are read whole in one or two reads: asking for read-ahead
+// would cost a system call each, over a tree of many small files.
+constexpr std::uint64_t kReadAheadWorthAsking = std::uint64_t(1) << 20;
+
+}  // namespace
+
 std::string DiffNameOf(const std::string& path)
 {
     std::size_t from = 0;
@@ -30,7 +38,8 @@ bool DiffFileLines(const std::string& path, const std::string& shownPath, Comman
     FileDescriptor file = OpenRegularFile(RealFileSystem(), AT_FDCWD, path, 0, info, reason);
     if (!file.IsOpen())
         return false;
-    posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (static_cast<std::uint64_t>(info.st_size) > kReadAheadWorthAsking)
+        posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     diff = FileDiff();
     if (skipBinary) {
         char head[kBinaryCheckSize];

@@ -129,6 +129,10 @@ TEST(LnwDiff, NothingToChangeIsStatusZeroAndAProblemTwo)
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "Can't open file gone.txt: No such file or directory\n");
     EXPECT_NE(missing.out.find("+a\n"), std::string::npos);
+    const LnwRun twice = RunLnw({"--diff", "--stat", "-r", "[B;=]", "a.txt", "./a.txt", "dir"}, "", folder.Path());
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.out, "a.txt | 1\n1 line changes in 1 of 1 file\n");
+    EXPECT_NE(twice.err.find("./a.txt"), std::string::npos) << twice.err;
     const LnwRun folderWithoutR = RunLnw({"--diff", "[B;=]", "dir"}, "", folder.Path());
     EXPECT_EQ(folderWithoutR.status, 2);
     EXPECT_EQ(folderWithoutR.out, "");
