@@ -23,8 +23,8 @@ locale -a 2>/dev/null | grep -qix 'C.utf-\?8' || { echo "no C.UTF-8 locale" >&2;
 q() { printf '%q' "$1"; }
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
-ascii_bytes=$(stat -c %s "$sample")
-mixed_bytes=$(stat -c %s "$mixed")
+ascii_bytes=$(stat -L -c %s "$sample")
+mixed_bytes=$(stat -L -c %s "$mixed")
 
 # lnw command | gawk program | sed script, each doing what the command does
 commands=(
@@ -44,7 +44,7 @@ echo
 echo "ASCII: $(wc -l < "$sample") lines, $((ascii_bytes / 1000000)) MB; UTF-8: $(wc -l < "$mixed") lines, $((mixed_bytes / 1000000)) MB; output piped into cat"
 machine_note
 if [[ -n "$other" ]]; then
-  row() { printf '| %-9s | %-9s | %-9s | %-9s | %-9s | %-9s | %-9s | %-9s | %-9s |\n' "$@"; }
+  row() { printf '| %-9s | %-9s | %-9s | %-9s | %-11s | %-11s | %-9s | %-9s | %-9s |\n' "$@"; }
   row command "ASCII" "UTF-8" "per byte" "other ASCII" "other UTF-8" "per byte" "gawk" "sed"
   row --------- --------- --------- --------- --------- --------- --------- --------- ---------
 else
