@@ -377,12 +377,3 @@ std::vector<std::string> TransformFiles(const std::vector<std::string>& paths, C
     keptBackups.insert(keptBackups.end(), run.KeptBackups().begin(), run.KeptBackups().end());
     return failed;
 }
-
-std::string ProcessingSummary(std::size_t failed, std::size_t total)
-{
-    const std::string complete = "Operation complete.";
-    if (failed == 0)
-        return complete;
-    return std::to_string(failed) + " of " + std::to_string(total) +
-           " files couldn't be transformed.\n" + complete;
-}

@@ -91,7 +91,3 @@ std::vector<std::string> TransformFiles(const std::vector<std::string>& paths, C
 
 // The heading of the failed-files list: "These files couldn't be processed:".
 extern const char* const kFailedFilesHeading;
-
-// "Operation complete." preceded, when some failed, by
-// "<failed> of <total> files couldn't be transformed.\n".
-std::string ProcessingSummary(std::size_t failed, std::size_t total);

@@ -74,9 +74,3 @@ void ParallelRewrite::Take(std::size_t index, FileResult result)
     if (outcome.stamped)
         rewrittenFiles.push_back({paths[index], outcome.stamp});
 }
-
-std::string StoppedSummary(std::size_t rewritten, std::size_t failed, std::size_t untouched)
-{
-    return "Processing was stopped.\n" + std::to_string(rewritten) + " rewritten, " + std::to_string(failed) +
-           " failed, " + std::to_string(untouched) + " left untouched.";
-}

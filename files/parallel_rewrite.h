@@ -92,7 +92,3 @@ private:
     std::vector<RewrittenFile> rewrittenFiles;
     std::unique_ptr<ParallelRun> run;  // last: its workers use all of the above
 };
-
-// What the summary says after a run stopped before its end:
-// "Processing was stopped.\n<n> rewritten, <n> failed, <n> left untouched."
-std::string StoppedSummary(std::size_t rewritten, std::size_t failed, std::size_t untouched);

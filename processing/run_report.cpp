@@ -1,21 +1,10 @@
 #include "processing/run_report.h"
 
-#include "files/in_place_rewrite.h"
-#include "files/parallel_rewrite.h"
 #include "processing/frame_problem_reporter.h"
-
-namespace {
-
-wxString Files(size_t count)
-{
-    return wxString::Format("%zu %s", count, count == 1 ? "file" : "files");
-}
-
-}  // namespace
 
 void RunReport::AddFailure(const wxString& path, const wxString& reasons)
 {
-    ++failed;
+    ++counts.failed;
     entries.push_back({path, reasons, true});
 }
 
@@ -26,16 +15,7 @@ void RunReport::AddNote(const wxString& path, const wxString& reasons)
 
 wxString RunReport::Headline() const
 {
-    if (untouched > 0)
-        return wxString::FromUTF8(StoppedSummary(rewritten, failed, untouched));
-    return wxString::FromUTF8(ProcessingSummary(failed, Total()));
-}
-
-wxString RunReport::Summary() const
-{
-    if (untouched > 0)  // the counts are in the headline
-        return Headline();
-    return Headline() + "\n\nRewritten: " + Files(rewritten) + ". Failed: " + Files(failed) + ".";
+    return wxString::FromUTF8(RunHeadline(counts));
 }
 
 wxString RunReport::Details() const

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "files/file_error.h"
+#include "files/run_headline.h"
 
 // What one processing run did: the files rewritten, and every file that met a
 // problem with what was reported for it, in the order of the selection.
@@ -17,33 +18,25 @@ public:
         bool failed;
     };
 
-    void AddRewritten() { ++rewritten; }
+    void AddRewritten() { ++counts.rewritten; }
     void AddFailure(const wxString& path, const wxString& reasons);
     // A file that was rewritten but met a problem on the way (a backup that
     // could not be deleted, for instance).
     void AddNote(const wxString& path, const wxString& reasons);
 
     // A run stopped before its end left `count` files untouched.
-    void SetUntouched(size_t count) { untouched = count; }
+    void SetUntouched(size_t count) { counts.untouched = count; }
 
-    size_t Rewritten() const { return rewritten; }
-    size_t Failed() const { return failed; }
-    size_t Total() const { return rewritten + failed; }
+    const RunCounts& Counts() const { return counts; }
     const std::vector<Entry>& Entries() const { return entries; }
 
-    // "Operation complete." after a whole run without failures, otherwise as
-    // ProcessingSummary or, for a stopped run, StoppedSummary word it.
+    // What the run did, as RunHeadline words it.
     wxString Headline() const;
-    // The opening lines of the report, e.g. "1 of 3 files couldn't be
-    // transformed.\nOperation complete.\n\nRewritten: 2 files. Failed: 1 file."
-    wxString Summary() const;
     // Every entry: its path, then its reasons indented, a blank line between.
     wxString Details() const;
 
 private:
-    size_t rewritten = 0;
-    size_t failed = 0;
-    size_t untouched = 0;
+    RunCounts counts;
     std::vector<Entry> entries;
 };
 

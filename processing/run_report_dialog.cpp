@@ -20,17 +20,21 @@ wxEND_EVENT_TABLE()
 RunReportDialog::RunReportDialog(wxWindow* parent, const RunReport& report)
     : wxDialog(parent, wxID_ANY, program::Name, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_summary(report.Summary())
+      m_summary(report.Headline())
 {
     wxBoxSizer* heading = new wxBoxSizer(wxHORIZONTAL);
-    heading->Add(new wxStaticBitmap(this, wxID_ANY,
-                                    wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)),
+    const wxArtID icon = report.Counts().failed > 0 ? wxART_WARNING : wxART_INFORMATION;
+    heading->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(icon, wxART_MESSAGE_BOX)),
                  wxSizerFlags().Border(wxRIGHT, 12).Top());
-    heading->Add(new wxStaticText(this, wxID_ANY, m_summary), wxSizerFlags(1));
+    wxStaticText* headline = new wxStaticText(this, wxID_ANY, m_summary);
+    headline->SetFont(headline->GetFont().Bold());
+    headline->Wrap(FromDIP(560));
+    heading->Add(headline, wxSizerFlags(1).CentreVertical());
 
+    // Reasons wrap at the width of the text: a long path or reason is read
+    // whole without scrolling sideways.
     m_details = new wxTextCtrl(this, wxID_ANY, report.Details(), wxDefaultPosition,
-                               FromDIP(wxSize(640, 240)),
-                               wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxHSCROLL);
+                               FromDIP(wxSize(640, 240)), wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
 
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_COPY, "&Copy list"));

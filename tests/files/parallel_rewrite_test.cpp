@@ -121,11 +121,6 @@ TEST(ParallelRewrite, StoppedMidRunEveryFileIsWholeOldOrWholeNew)
     EXPECT_TRUE(run.Failed().empty());
 }
 
-TEST(ParallelRewrite, StoppedSummary)
-{
-    EXPECT_EQ(StoppedSummary(5, 1, 14), "Processing was stopped.\n5 rewritten, 1 failed, 14 left untouched.");
-}
-
 // Two workers could otherwise each take one name of the same file.
 TEST(ParallelRewrite, AFileNamedTwiceIsRewrittenOnce)
 {

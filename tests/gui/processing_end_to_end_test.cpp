@@ -60,7 +60,7 @@ TEST(ProcessingEndToEnd, TypedCommandAndStartButtonRewriteEveryFile)
         wxExpectModal<ProcessingDialog>(), processingtest::JournalBox(journal, frame));
     ASSERT_TRUE(summarized) << "the click on start did not process";
     EXPECT_NE(std::find(journal.Entries().begin(), journal.Entries().end(),
-                        "box: Linewright: Operation complete. [i]"),
+                        wxString::Format("box: Linewright: %d files rewritten, 0 unchanged. [i]", count)),
               journal.Entries().end());
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(guitest::ReadBytes(paths[i]), after[i]) << i;

@@ -71,7 +71,8 @@ TEST_F(LongWorkTest, TheDialogShowsFilesAndBytesDone)
     });
     EXPECT_EQ(files, "2 of 2");  // as the last tick left them, once the run is over
     EXPECT_EQ(bytes, "2 of 2 MB");
-    EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", "box: Linewright: Operation complete. [i]"}));
+    EXPECT_EQ(journal.Entries(),
+              (std::vector<wxString>{"flush", "box: Linewright: 2 files rewritten, 0 unchanged. [i]"}));
 }
 
 // Cancel after the first file: the files in progress finish, the others stay
@@ -118,8 +119,8 @@ TEST_F(LongWorkTest, CancelStopsAtASafePoint)
     EXPECT_EQ(rewritten, 2u);
     EXPECT_EQ(untouched, 4u);
     EXPECT_EQ(journal.Entries(),
-              (std::vector<wxString>{"flush", wxString::Format("box: Linewright: Processing was stopped.\n"
-                                                               "%zu rewritten, 0 failed, %zu left untouched. [i]",
+              (std::vector<wxString>{"flush", wxString::Format("box: Linewright: Processing was stopped: "
+                                                               "%zu files rewritten, 0 failed, %zu left untouched. [i]",
                                                                rewritten, untouched)}));
     EXPECT_EQ(frame->BackupFiles().size(), rewritten);
 }
@@ -151,8 +152,7 @@ TEST_F(LongWorkTest, MessagesKeepTheSelectionsOrderUnderParallelRuns)
                    "file,\n    so the program can continue.\n";
     }
     EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush",
-                                                        "report: 3 of 8 files couldn't be transformed.\n"
-                                                        "Operation complete.\n\nRewritten: 5 files. Failed: 3 files.",
+                                                        "report: 5 files rewritten, 3 failed.",
                                                         "details: " + details}));
     EXPECT_EQ(frame->BackupFiles(), guitest::StringArray({paths[0] + ".bak", paths[2] + ".bak", paths[3] + ".bak",
                                            paths[5] + ".bak", paths[6] + ".bak"}));
