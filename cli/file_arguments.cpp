@@ -11,10 +11,11 @@
 namespace {
 
 // Fills `paths` from the list file, whose directory becomes the working
-// directory as in the program; false when the list gives nothing to do
-// because it could not be read or is empty.
+// directory as in the program, and `missing` with the entries that name
+// nothing; false when the list gives nothing to do because it could not be
+// read or is empty.
 bool ReadList(const std::string& listFile, bool folders, std::vector<std::string>& paths,
-              StderrReporter& reporter, FileSystem& system)
+              std::vector<std::string>& missing, StderrReporter& reporter, FileSystem& system)
 {
     FileList list = ReadListFile(listFile, reporter, system, folders);
     (void)!chdir(list.folder.c_str());
@@ -22,12 +23,13 @@ bool ReadList(const std::string& listFile, bool folders, std::vector<std::string
     case FileListStatus::Unreadable:
         return false;
     case FileListStatus::Empty:
-        reporter.Warning("The file is empty.");
+        reporter.Warning("The file " + listFile + " is empty.");
         return false;
     case FileListStatus::Read:
         break;
     }
     paths = std::move(list.paths);
+    missing = std::move(list.missing);
     return true;
 }
 
@@ -36,11 +38,15 @@ bool ReadList(const std::string& listFile, bool folders, std::vector<std::string
 namespace {
 
 bool Gather(const Options& options, StderrReporter& reporter, FileSystem& system, bool checkBinaryLater,
-            GatheredFiles& gathered)
+            GatheredFiles& gathered, std::vector<std::string>* missing = nullptr)
 {
     std::vector<std::string> paths = options.files;
-    if (!options.listFile.empty() && !ReadList(options.listFile, options.recursive, paths, reporter, system))
+    std::vector<std::string> unnamed;
+    if (!options.listFile.empty() &&
+        !ReadList(options.listFile, options.recursive, paths, unnamed, reporter, system))
         return false;
+    if (missing)
+        *missing = std::move(unnamed);
     // --files walks each folder, into subfolders only with -r.
     if (!options.recursive && options.mode != Options::Mode::Files) {
         gathered.files = std::move(paths);
@@ -63,10 +69,10 @@ bool Gather(const Options& options, StderrReporter& reporter, FileSystem& system
 }  // namespace
 
 bool GatherFiles(const Options& options, StderrReporter& reporter, std::vector<std::string>& files,
-                 FileSystem& system)
+                 FileSystem& system, std::vector<std::string>* missing)
 {
     GatheredFiles gathered;
-    if (!Gather(options, reporter, system, false, gathered))
+    if (!Gather(options, reporter, system, false, gathered, missing))
         return false;
     files = std::move(gathered.files);
     const std::string leftOut = LeftOutText(gathered.counts);

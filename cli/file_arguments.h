@@ -14,9 +14,10 @@ struct Options;
 // -r (or --files) each folder among them standing for the files its walk takes. Folders
 // that cannot be read are reported as file errors, and what the walks left
 // out (binary files, files reached twice) in one line. False when there is
-// nothing to do because the list could not be read or is empty.
+// nothing to do because the list could not be read or is empty. The list's
+// entries that name nothing go to `missing` when given, after their report.
 bool GatherFiles(const Options& options, StderrReporter& reporter, std::vector<std::string>& files,
-                 FileSystem& system = RealFileSystem());
+                 FileSystem& system = RealFileSystem(), std::vector<std::string>* missing = nullptr);
 
 // The files as GatherFiles finds them, for a caller that reads every file
 // anyway: the walks do not look for binary files (what they would leave out

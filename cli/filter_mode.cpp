@@ -73,8 +73,8 @@ void WidenOutputPipe(int fd, std::size_t blockSize)
 
 int ReportOutputFailure()
 {
-    const std::string text = std::string("lnw: error when writing to standard output: ") +
-                             std::strerror(errno) + "\n";
+    const std::string text = std::string("lnw: Error when writing to standard output: ") +
+                             std::strerror(errno) + ".\n";
     (void)!write(STDERR_FILENO, text.data(), text.size());
     return 1;
 }
@@ -109,7 +109,11 @@ int RunFilter(Command& command, const std::vector<std::string>& files, ProblemRe
         if (result == InputResult::OutputFailed)
             return ReportOutputFailure();
         if (result == InputResult::Unreadable) {
-            reporter.FileError(FileErrorKind::OpenFailed, name, SystemReason(errno));
+            // Worded as the in-place mode words a file that is not there.
+            if (errno == ENOENT)
+                reporter.FileError(FileErrorKind::SourceMissing, name, {});
+            else
+                reporter.FileError(FileErrorKind::OpenFailed, name, SystemReason(errno));
             status = 1;
         }
     }

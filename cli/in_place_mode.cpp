@@ -13,13 +13,30 @@
 #include "cli/stderr_reporter.h"
 #include "files/in_place_rewrite.h"
 #include "files/parallel_rewrite.h"
+#include "files/run_headline.h"
 #include "files/run_progress.h"
 #include "language/command.h"
+
+namespace {
+
+// The heading and then every path on a line of its own.
+std::string FailedList(const std::vector<std::string>& missing, const std::vector<std::string>& failed)
+{
+    std::string text = kFailedFilesHeading;
+    for (const auto* paths : {&missing, &failed}) {
+        for (const std::string& path : *paths)
+            text += "\n" + path;
+    }
+    return text;
+}
+
+}  // namespace
 
 int RunInPlace(Command& command, const Options& options, StderrReporter& reporter, FileSystem& system)
 {
     std::vector<std::string> paths;
-    if (!GatherFiles(options, reporter, paths, system))
+    std::vector<std::string> missing;
+    if (!GatherFiles(options, reporter, paths, system, &missing))
         return 1;
 
     ParallelRewrite::Settings settings;
@@ -43,17 +60,16 @@ int RunInPlace(Command& command, const Options& options, StderrReporter& reporte
         progress.Show(ProgressText(run.Progress()));
     }
     progress.End();
-    if (!run.Failed().empty()) {
-        reporter.Warning(kFailedFilesHeading);
-        for (const std::string& path : run.Failed())
-            reporter.Warning(path);
-    }
-    if (stopped) {
-        reporter.Warning(StoppedSummary(run.Rewritten(), run.Failed().size(), run.Untouched()));
+    RunCounts counts;
+    counts.rewritten = run.Rewritten();
+    counts.failed = missing.size() + run.Failed().size();
+    counts.untouched = stopped ? run.Untouched() : 0;
+    if (counts.failed > 0)
+        reporter.Warning(FailedList(missing, run.Failed()));
+    reporter.Warning(RunHeadline(counts));
+    if (stopped)
         return InterruptFlag::kExitStatus;
-    }
-    reporter.Warning(ProcessingSummary(run.Failed().size(), paths.size() - run.Repeats()));
     // Any warning about a file fails the run: a missing list entry, a
     // repeat, a backup that could not be deleted.
-    return run.Failed().empty() && run.Repeats() == 0 && reporter.FileErrors() == 0 ? 0 : 1;
+    return counts.failed == 0 && run.Repeats() == 0 && reporter.FileErrors() == 0 ? 0 : 1;
 }

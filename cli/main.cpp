@@ -22,7 +22,7 @@ namespace {
 // The refusal, then the command with a caret under the fault and why.
 void ReportSyntaxError(const std::string& text, const SyntaxError& error)
 {
-    const std::string report = "Syntax error. Unable to continue.\n" + text + "\n" +
+    const std::string report = "lnw: Syntax error. Unable to continue.\n" + text + "\n" +
                                CaretLine(text, error.position) + " " + error.reason + " (character " +
                                std::to_string(error.position + 1) + ")\n";
     std::fwrite(report.data(), 1, report.size(), stderr);
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     try {
         return RunCommand(options);
     } catch (const std::bad_alloc&) {
-        std::fputs("Memory allocation error. Memory is probably full.\n", stderr);
+        std::fputs("lnw: Memory allocation error. Memory is probably full.\n", stderr);
         return 1;
     }
 }

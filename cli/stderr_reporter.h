@@ -5,7 +5,8 @@
 
 #include "files/file_error.h"
 
-// Prints each problem of the file work on standard error, one per line.
+// Prints each problem of the file work on standard error, each message
+// begun with "lnw: " so that it can be told from the output of other tools.
 class StderrReporter : public ProblemReporter {
 public:
     void FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason) override
@@ -15,8 +16,8 @@ public:
     }
     void Warning(const std::string& text) override
     {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fputc('\n', stderr);
+        const std::string line = "lnw: " + text + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
         std::fflush(stderr);
     }
     // How many file errors were reported so far.

@@ -2,13 +2,14 @@
 
 namespace {
 
-// The sentence with the reason in place of its full stop.
+// The sentence with ": " and the reason before its full stop.
 std::string WithReason(const std::string& sentence, const std::string& reason)
 {
     if (reason.empty())
         return sentence;
     const bool stop = !sentence.empty() && sentence.back() == '.';
-    return sentence.substr(0, sentence.size() - (stop ? 1 : 0)) + ": " + reason;
+    const bool reasonStops = reason.back() == '.';
+    return sentence.substr(0, sentence.size() - (stop ? 1 : 0)) + ": " + reason + (reasonStops ? "" : ".");
 }
 
 std::string SentenceOf(FileErrorKind kind, const std::string& fileName)

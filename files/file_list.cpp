@@ -54,8 +54,10 @@ FileList ReadListFile(const std::string& listPath, ProblemReporter& reporter, Fi
         std::string resolved;
         if (RegularFileNamed(system, Joined(list.folder, line), folders, resolved))
             list.paths.push_back(resolved);
-        else
+        else {
             reporter.FileError(FileErrorKind::SourceMissing, line, {});
+            list.missing.push_back(line);
+        }
     }
     return list;
 }

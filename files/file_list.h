@@ -17,6 +17,8 @@ struct FileList {
     // The regular files (and folders, when asked) named, each by its absolute name with links, "."
     // and ".." resolved through the file system.
     std::vector<std::string> paths;
+    // The lines, as written, that name no regular file (each reported).
+    std::vector<std::string> missing;
 };
 
 // Reads a file with file list. Each non-empty line is a path exactly as

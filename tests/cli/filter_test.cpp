@@ -83,8 +83,8 @@ TEST(LnwFilter, GoesOnAfterAnUnreadableFileAndFailsAtTheEnd)
     const LnwRun run = RunLnw({"[T]", folder / "missing", folder.Path(), folder / "b"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "b\n");
-    EXPECT_EQ(run.err, "Can't open file " + folder / "missing" + ": No such file or directory\nCan't open file " +
-                           folder.Path() + ": Is a directory\n");
+    EXPECT_EQ(run.err, "lnw: The source file " + folder / "missing" + " does not exist.\nlnw: Can't open file " +
+                           folder.Path() + ": Is a directory.\n");
 }
 
 TEST(LnwFilter, ASyntaxErrorWritesNothing)
@@ -92,7 +92,7 @@ TEST(LnwFilter, ASyntaxErrorWritesNothing)
     const LnwRun run = RunLnw({"[T3,"}, "line\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Syntax error. Unable to continue.\n[T3,\n    ^ ']' expected (character 5)\n");
+    EXPECT_EQ(run.err, "lnw: Syntax error. Unable to continue.\n[T3,\n    ^ ']' expected (character 5)\n");
 }
 
 // The caret stands under the fault, counted in characters as the terminal shows them.
@@ -111,7 +111,7 @@ TEST(LnwFilter, ASyntaxErrorShowsWhere)
     for (const auto& row : rows) {
         const LnwRun run = RunLnw({row.command}, "x\n");
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, "Syntax error. Unable to continue.\n" + std::string(row.command) + "\n" + row.caretLine + "\n");
+        EXPECT_EQ(run.err, "lnw: Syntax error. Unable to continue.\n" + std::string(row.command) + "\n" + row.caretLine + "\n");
     }
 }
 

@@ -31,7 +31,7 @@ TEST(LnwInPlaceSafety, AFileNamedTwiceIsRewrittenOnce)
             const LnwRun run = RunLnw({"-i", option, "[C]: [T]", "a.txt", other}, "", folder.Path());
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(ReadBytes(folder / "a.txt"), "1: a=1\n");
-            EXPECT_EQ(run.err, RepeatedFileText(other, "a.txt") + "\nOperation complete.\n");
+            EXPECT_EQ(run.err, "lnw: " + RepeatedFileText(other, "a.txt") + "\nlnw: 1 file rewritten, 0 unchanged.\n");
         }
     }
 }
@@ -44,7 +44,8 @@ TEST(LnwInPlaceSafety, AListNamingAFileTwiceRewritesItOnce)
     const LnwRun run = RunLnw({"-i", "--delete-backups", "[C]: [T]", "--list", folder / "list"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(ReadBytes(folder / "a.txt"), "1: a=1\n");
-    EXPECT_EQ(run.err, RepeatedFileText(folder / "a.txt", folder / "a.txt") + "\nOperation complete.\n");
+    EXPECT_EQ(run.err,
+              "lnw: " + RepeatedFileText(folder / "a.txt", folder / "a.txt") + "\nlnw: 1 file rewritten, 0 unchanged.\n");
 }
 
 // Options count wherever they stand before "--"; after it everything is a name.
@@ -100,15 +101,15 @@ TEST(LnwInPlaceSafety, AFifoOrDeviceIsRefusedAtOnce)
 {
     ScratchFolder folder;
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
-    const std::string refused = ": Not a regular file\n";
+    const std::string refused = ": Not a regular file.\n";
     for (const std::string& odd : {folder / "fifo", std::string("/dev/zero")}) {
         const LnwRun list = RunLnw({"-i", "--list", odd, "[T]"});
         EXPECT_EQ(list.status, 1) << odd;
-        EXPECT_EQ(list.err, "Can't open file " + odd + refused);
+        EXPECT_EQ(list.err, "lnw: Can't open file " + odd + refused);
 
         const LnwRun rewrite = RunLnw({"-i", "[T]", odd});
         EXPECT_EQ(rewrite.status, 1) << odd;
-        EXPECT_EQ(rewrite.err.substr(0, rewrite.err.find('\n') + 1), "Can't open file " + odd + refused);
+        EXPECT_EQ(rewrite.err.substr(0, rewrite.err.find('\n') + 1), "lnw: Can't open file " + odd + refused);
     }
 }
 
@@ -153,7 +154,7 @@ TEST(LnwInPlaceSafety, AFileTheUserMayNotReadStaysWhereItIs)
     }
     const LnwRun run = RunLnw({"-i", "[T]!", path}, "", "", asOtherUser);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "Can't open file " + path + ": Permission denied");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "lnw: Can't open file " + path + ": Permission denied.");
     EXPECT_FALSE(Exists(path + ".bak"));
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(ReadBytes(path), "secret\n");

@@ -21,7 +21,7 @@ TEST(LnwInPlace, RewritesFilesAndKeepsTheirBackups)
     const LnwRun run = RunLnw({"-i", "[C]<[T]>", folder / "a", folder / "b"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Operation complete.\n");
+    EXPECT_EQ(run.err, "lnw: 2 files rewritten, 0 unchanged.\n");
     EXPECT_EQ(ReadBytes(folder / "a"), "1<x>\r\n2<y>");
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\r\ny");
     EXPECT_EQ(ReadBytes(folder / "b"), "");
@@ -29,8 +29,8 @@ TEST(LnwInPlace, RewritesFilesAndKeepsTheirBackups)
 
     const LnwRun again = RunLnw({"-i", "[U][T]", folder / "a"});
     EXPECT_EQ(again.status, 1);
-    EXPECT_EQ(again.err, "The file " + folder / "a.bak" + kBackupTaken + "These files couldn't be processed:\n" +
-                             folder / "a" + "\n1 of 1 files couldn't be transformed.\nOperation complete.\n");
+    EXPECT_EQ(again.err, "lnw: The file " + folder / "a.bak" + kBackupTaken + "lnw: These files couldn't be processed:\n" +
+                             folder / "a" + "\nlnw: 0 files rewritten, 1 failed.\n");
     EXPECT_EQ(ReadBytes(folder / "a"), "1<x>\r\n2<y>");
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\r\ny");
 }
@@ -58,9 +58,9 @@ TEST(LnwInPlace, TwoOfFiveFailing)
 
     const LnwRun run = RunLnw(arguments);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "The file " + folder / "2.bak" + kBackupTaken + "The source file " + folder / "gone" +
-                           " does not exist.\nThese files couldn't be processed:\n" + folder / "2" + "\n" +
-                           folder / "gone" + "\n2 of 5 files couldn't be transformed.\nOperation complete.\n");
+    EXPECT_EQ(run.err, "lnw: The file " + folder / "2.bak" + kBackupTaken + "lnw: The source file " + folder / "gone" +
+                           " does not exist.\nlnw: These files couldn't be processed:\n" + folder / "2" + "\n" +
+                           folder / "gone" + "\nlnw: 3 files rewritten, 2 failed.\n");
     for (const char* name : {"1", "3", "5"})
         EXPECT_EQ(ReadBytes(folder / name), std::string(name) + "!");
     EXPECT_EQ(ReadBytes(folder / "2"), "2");
@@ -72,7 +72,7 @@ TEST(LnwInPlace, ASyntaxErrorTouchesNothing)
     WriteBytes(folder / "a", "x\n");
     const LnwRun run = RunLnw({"-i", "[X]", folder / "a"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "Syntax error. Unable to continue.\n[X]\n ^ unknown letter 'X' (character 2)\n");
+    EXPECT_EQ(run.err, "lnw: Syntax error. Unable to continue.\n[X]\n ^ unknown letter 'X' (character 2)\n");
     EXPECT_EQ(ReadBytes(folder / "a"), "x\n");
     EXPECT_FALSE(Exists(folder / "a.bak"));
 }
@@ -87,7 +87,9 @@ TEST(LnwInPlace, RewritesTheFilesOfAList)
     // A relative list path works from any working directory.
     const LnwRun run = RunLnw({"-i", "--delete-backups", "--list", "d/list", "<[T]>"}, "", folder.Path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "The source file none does not exist.\nOperation complete.\n");
+    // The entry that names no file is counted and listed with the failed files.
+    EXPECT_EQ(run.err, "lnw: The source file none does not exist.\nlnw: These files couldn't be processed:\nnone\n"
+                       "lnw: 2 files rewritten, 1 failed.\n");
     EXPECT_EQ(ReadBytes(folder / "d/a"), "<a>\n");
     EXPECT_EQ(ReadBytes(folder / "b"), "<b>\n");
 }
@@ -98,11 +100,11 @@ TEST(LnwInPlace, AnEmptyOrUnreadableListDoesNothing)
     WriteBytes(folder / "empty", "");
     const LnwRun empty = RunLnw({"-i", "--list", folder / "empty", "[T]"});
     EXPECT_EQ(empty.status, 1);
-    EXPECT_EQ(empty.err, "The file is empty.\n");
+    EXPECT_EQ(empty.err, "lnw: The file " + folder / "empty" + " is empty.\n");
 
     const LnwRun missing = RunLnw({"-i", "--list=" + folder / "none", "[T]"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "Can't open file " + folder / "none" + ": No such file or directory\n");
+    EXPECT_EQ(missing.err, "lnw: Can't open file " + folder / "none" + ": No such file or directory.\n");
 }
 
 }  // namespace

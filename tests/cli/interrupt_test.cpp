@@ -94,12 +94,13 @@ bool StopsMidRun(std::size_t megabytes)
     const Counts counts = CheckFiles(paths, olds, inodes, megabytes);
     if (run.status == 0) {
         EXPECT_EQ(counts.rewritten, std::size_t(kFiles));
-        EXPECT_EQ(run.err, "Operation complete.\n");
+        EXPECT_EQ(run.err, "lnw: " + std::to_string(kFiles) + " files rewritten, 0 unchanged.\n");
         return false;
     }
     EXPECT_EQ(run.status, 130) << run.err;
     EXPECT_EQ(counts.rewritten + counts.untouched, std::size_t(kFiles));
-    EXPECT_EQ(run.err, "Processing was stopped.\n" + std::to_string(counts.rewritten) + " rewritten, 0 failed, " +
+    EXPECT_EQ(run.err, "lnw: Processing was stopped: " + std::to_string(counts.rewritten) +
+                           (counts.rewritten == 1 ? " file" : " files") + " rewritten, 0 failed, " +
                            std::to_string(counts.untouched) + " left untouched.\n");
     return run.status == 130 && counts.untouched > 0;
 }

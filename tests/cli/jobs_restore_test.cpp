@@ -66,8 +66,8 @@ TEST(LnwRestore, PutsBackupsBackAndRefusesAFileWithout)
     EXPECT_EQ(ReadBytes(folder / "a"), "old a\n");
     EXPECT_FALSE(Exists(folder / "a.bak"));
     EXPECT_EQ(ReadBytes(folder / "b"), "b\n");
-    EXPECT_EQ(run.err, "Can't restore " + folder / "b" + ": there is no backup " + folder / "b.bak" +
-                           ".\n1 of 2 files couldn't be restored.\n");
+    EXPECT_EQ(run.err, "lnw: Can't restore " + folder / "b" + ": there is no backup " + folder / "b.bak" +
+                           ".\nlnw: 1 of 2 files couldn't be restored.\n");
     EXPECT_EQ(RunLnw({"--restore", folder / "a"}).status, 1) << "the backup is used up";
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kSummary = "Operation complete.\n";
+const std::string kSummary = "lnw: 1 file rewritten, 0 unchanged.\n";
 
 std::vector<std::string> LinesOf(const std::string& text)
 {
@@ -103,7 +103,7 @@ TEST(LnwProgress, InAFileAtMostOneLineASecondAndTheLastFigures)
     EXPECT_EQ(run.err.find_first_of("\r\033"), std::string::npos) << run.err;
     std::vector<std::string> lines = LinesOf(run.err);
     ASSERT_GE(lines.size(), 2u) << run.err;
-    EXPECT_EQ(lines.back() + "\n", kSummary);
+    EXPECT_EQ(lines.back(), "lnw: 6 files rewritten, 0 unchanged.");
     lines.pop_back();
     // The first figures, one line a second, the last figures.
     EXPECT_LE(lines.size(), 2 + static_cast<std::size_t>(seconds)) << run.err << seconds << " s";

@@ -26,24 +26,18 @@ TEST(FileErrorText, WordsEachKind)
         EXPECT_EQ(FileErrorText(row.kind, "/d/a%s.txt"), row.text) << static_cast<int>(row.kind);
 }
 
-TEST(FileErrorText, TheReasonTakesThePlaceOfTheFullStop)
+TEST(FileErrorText, TheReasonComesBeforeTheFullStop)
 {
     EXPECT_EQ(FileErrorText(FileErrorKind::WriteFailed, "f.txt", "No space left on device"),
-              "Error when writing to file f.txt: No space left on device");
+              "Error when writing to file f.txt: No space left on device.");
     EXPECT_EQ(RenameErrorText("a", "a.bak", "Operation not permitted"),
-              "Unidentified error when renaming\n\"a\" to\n\"a.bak\": Operation not permitted");
+              "Unidentified error when renaming\n\"a\" to\n\"a.bak\": Operation not permitted.");
 }
 
 TEST(RenameErrorText, QuotesBothPaths)
 {
     EXPECT_EQ(RenameErrorText("/d/f.txt", "/d/f.txt.bak"),
               "Unidentified error when renaming\n\"/d/f.txt\" to\n\"/d/f.txt.bak\".");
-}
-
-TEST(ProcessingSummary, CountsTheFailedFiles)
-{
-    EXPECT_EQ(ProcessingSummary(0, 3), "Operation complete.");
-    EXPECT_EQ(ProcessingSummary(2, 5), "2 of 5 files couldn't be transformed.\nOperation complete.");
 }
 
 TEST(BackupPathFor, AppendsBakToTheWholeName)

@@ -134,7 +134,7 @@ TEST_F(FileListTest, AListThatIsNoRegularFileIsRefusedWithoutReading)
         const FileList list = ReadListFile(row.list, reporter);
         EXPECT_EQ(list.status, FileListStatus::Unreadable) << row.list;
         EXPECT_EQ(list.folder, row.folder);
-        EXPECT_EQ(reporter.texts, std::vector<std::string>{"Can't open file " + row.list + ": " + row.reason});
+        EXPECT_EQ(reporter.texts, std::vector<std::string>{"Can't open file " + row.list + ": " + row.reason + "."});
     }
 }
 
