@@ -37,3 +37,15 @@ bool PreviewLines::CountKnown() const
 {
     return !mapped || mapped->Progress().complete;
 }
+
+std::string_view PreviewLines::LineEnd(std::uint64_t number) const
+{
+    const std::string_view line = Line(number);
+    const char* after = line.data() + line.size();
+    if (number + 1 < Count())
+        return std::string_view(after, static_cast<std::size_t>(Line(number + 1).data() - after));
+    if (!mapped || !CountKnown() || mapped->File().Shrunk())
+        return {};
+    const char* end = mapped->File().Data() + mapped->File().Size();
+    return std::string_view(after, static_cast<std::size_t>(end - after));
+}

@@ -27,6 +27,11 @@ public:
     {
         return mapped ? mapped->Line(number) : read.Line(static_cast<std::size_t>(number));
     }
+    // The end of line `number` as the file holds it ("\n", "\r\n" or "\r"),
+    // where that is known: before a line that was found, or at the end of a
+    // mapped file whose lines are all found. Empty otherwise, and after a
+    // last line without one.
+    std::string_view LineEnd(std::uint64_t number) const;
     // The pages of the lines before `line` leave memory (mapped files only).
     void ReleaseBefore(std::string_view line) const
     {
