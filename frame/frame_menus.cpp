@@ -4,6 +4,8 @@
 #include <wx/textctrl.h>
 
 #include "frame/my_frame.h"
+#include "frame/recent_files.h"
+#include "settings/my_file_config.h"
 
 void MyFrame::CreateMenuBar()
 {
@@ -14,10 +16,14 @@ void MyFrame::CreateMenuBar()
                      "Opens a file (or more files) for transformation");
     fileMenu->Append(ID_OPEN_WITH_FILE_LIST, "Open file with file &list...\tCtrl+L",
                      "Transforms more files using a file with file list");
+    wxMenu* recentMenu = new wxMenu;
+    recentFiles->Load(config->RecentFiles);
+    recentFiles->ShowIn(*recentMenu);
+    fileMenu->AppendSubMenu(recentMenu, "Open &recent", "Opens a file opened lately");
     fileMenu->Append(wxID_ADD, "&Add file(s)...\tCtrl+A", "Adds file (or more files) to the selection");
     fileMenu->Append(wxID_CLOSE, "&Close current file\tCtrl+W", "Closes currently shown file");
     fileMenu->AppendSeparator();
-    fileMenu->Append(ID_START_PROCESSING, "&Start processing",
+    fileMenu->Append(ID_START_PROCESSING, "&Start processing\tCtrl+Enter",
                      "Start with processing of opened files");
     fileMenu->Append(ID_UNDO_PROCESSING, "&Undo last processing", kUndoProcessingHelp);
     fileMenu->AppendSeparator();
@@ -41,6 +47,10 @@ void MyFrame::CreateAccelerators()
         wxAcceleratorEntry(wxACCEL_CTRL, 'A', wxID_ADD),
         wxAcceleratorEntry(wxACCEL_CTRL, 'W', wxID_CLOSE),
         wxAcceleratorEntry(wxACCEL_CTRL, 'P', wxID_PREFERENCES),
+        wxAcceleratorEntry(wxACCEL_CTRL, ',', wxID_PREFERENCES),
+        // Also from the command line, whose plain Enter refreshes the preview.
+        wxAcceleratorEntry(wxACCEL_CTRL, WXK_RETURN, ID_START_PROCESSING),
+        wxAcceleratorEntry(wxACCEL_CTRL, WXK_NUMPAD_ENTER, ID_START_PROCESSING),
         wxAcceleratorEntry(wxACCEL_CTRL, 'Q', wxID_EXIT),
         // The notebook switches pages itself only while it has the focus.
         wxAcceleratorEntry(wxACCEL_CTRL, WXK_PAGEUP, ID_PREVIOUS_FILE),

@@ -12,6 +12,7 @@
 
 #include "frame/app_icon.xpm"
 #include "frame/file_drop_target.h"
+#include "frame/recent_files.h"
 #include "frame/resource_files.h"
 #include "language/command.h"
 #include "processing/example_list.h"
@@ -25,8 +26,10 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_BUTTON(wxID_EXIT, MyFrame::OnExitCommand)
     EVT_BUTTON(wxID_PREFERENCES, MyFrame::OnPreferences)
     EVT_BUTTON(wxID_OPEN, MyFrame::OnOpenFiles)
+    EVT_BUTTON(XRCID("command_history"), MyFrame::OnCommandHistoryButton)
     EVT_MENU(wxID_OPEN, MyFrame::OnOpenFiles)
     EVT_MENU(ID_OPEN_WITH_FILE_LIST, MyFrame::OnOpenFileWithFileList)
+    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, MyFrame::OnRecentFile)
     EVT_MENU(wxID_ADD, MyFrame::OnAddFiles)
     EVT_MENU(wxID_CLOSE, MyFrame::OnCloseFile)
     EVT_MENU(ID_START_PROCESSING, MyFrame::OnStartProcessing)
@@ -38,6 +41,8 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(wxID_ABOUT, MyFrame::OnAbout)
     EVT_HELP(ID_MAIN_FRAME, MyFrame::OnHelpRequest)
     EVT_NOTEBOOK_PAGE_CHANGED(XRCID("file_nb"), MyFrame::OnPageChanged)
+    EVT_LIST_ITEM_SELECTED(wxID_ANY, MyFrame::OnRowSelected)
+    EVT_LIST_ITEM_FOCUSED(wxID_ANY, MyFrame::OnRowSelected)
     EVT_MENU(ID_PREVIOUS_FILE, MyFrame::OnPreviousFile)
     EVT_MENU(ID_NEXT_FILE, MyFrame::OnNextFile)
     EVT_CHAR_HOOK(MyFrame::OnCharHook)
@@ -50,6 +55,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
     : wxFrame(nullptr, ID_MAIN_FRAME, title, position, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               wxFrameNameStr),
       files(std::make_unique<FileSelection>(chosenPaths)),
+      recentFiles(std::make_unique<RecentFiles>()),
       config(config),
       helpController(helpController)
 {
@@ -68,10 +74,15 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         CreateStatusBar();
         FitToMainPanel();
         CreatePages(0);
+        for (const wxString& path : files->Paths())
+            recentFiles->Add(path);
         CreateAccelerators();
         command = std::make_unique<Command>();
         ApplyCommandPreferences();
+        history.Load(config->CommandHistory);
         commandLine->SetValue(config->LastCommand);
+        commandUndo.Changed(commandLine->GetValue());
+        commandLine->Bind(wxEVT_KEY_DOWN, &MyFrame::OnCommandLineKey, this);
         ReloadExample();
         SetSize(-1, -1, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);
         SetIcon(wxIcon(app_icon_xpm));
@@ -92,6 +103,8 @@ MyFrame::~MyFrame()
     if (command) {
         StoreWindowState();
         config->LastCommand = commandLine->GetValue();
+        config->CommandHistory = history.Stored();
+        config->RecentFiles = recentFiles->Stored();
     }
     if (config->DeleteBackupFilesAfterProgramExit && !backupFiles.IsEmpty())
         DeleteKeptBackups();
@@ -116,6 +129,10 @@ bool MyFrame::LoadMainPanel()
     commandLine = wxDynamicCast(FindWindow(XRCID("command_line")), wxTextCtrl);
     if (!commandLine)
         return RefuseIncompletePanel("command_line");
+    rowDetail = wxDynamicCast(FindWindow(XRCID("row_detail")), wxTextCtrl);
+    if (!rowDetail)
+        return RefuseIncompletePanel("row_detail");
+    rowDetail->SetFont(wxFontInfo(rowDetail->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
     files->ShowIn(*fileNotebook);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <wx/frame.h>
 
 #include "files/file_error.h"
+#include "frame/command_history.h"
+#include "frame/text_undo.h"
 #include "files/parallel_rewrite.h"
 
 class Command;
@@ -13,15 +15,22 @@ class ExampleList;
 class FileSelection;
 class MyFileConfig;
 class PreviewLines;
+class RecentFiles;
+struct SyntaxError;
+class wxAboutDialogInfo;
 class wxBookCtrlEvent;
 class wxHtmlHelpController;
 class wxHelpEvent;
+class wxListEvent;
 class wxListView;
 class wxMenu;
 class wxMenuBar;
 class wxNotebook;
 class wxPanel;
 class wxTextCtrl;
+
+// What Help - About shows: name, version, icon, licence (MIT), website.
+wxAboutDialogInfo AboutInfo();
 
 // The program's own command ids; all other commands use stock ids.
 enum {
@@ -84,6 +93,10 @@ public:
     void OnOpenFileWithFileList(wxCommandEvent& event);
     void OnAddFiles(wxCommandEvent& event);
     void OnCloseFile(wxCommandEvent& event);
+    // File - Open recent: the file opened again, or dropped from the list
+    // when it is gone.
+    void OnRecentFile(wxCommandEvent& event);
+    const RecentFiles& Recent() const { return *recentFiles; }
     void OpenFiles(const wxArrayString& paths);
     void OpenFileWithFileList(const wxString& listPath);
     void AddFiles(const wxArrayString& paths);
@@ -95,6 +108,7 @@ public:
     bool TransformFile(const wxString& path, ProblemReporter& reporter);
     void DeleteKeptBackups();
     void OnStartProcessing(wxCommandEvent& event);
+    void MarkSyntaxError(const SyntaxError& error);
     // Undo of the last run: its files put back from their backups. The menu
     // item's help says why it is unavailable when backups are deleted at once.
     static constexpr const char* kUndoProcessingHelp = "Puts back the files of the last processing from their backups";
@@ -117,7 +131,20 @@ public:
     void FillOldColumn();
     void OnCommandLineText(wxCommandEvent& event);
     void OnCommandLineEnter(wxCommandEvent& event);
+    // Up and Down walk the commands used before; Ctrl+Z and Ctrl+Shift+Z
+    // (or Ctrl+Y) undo and redo typing.
+    void OnCommandLineKey(wxKeyEvent& event);
+    void OnCommandHistoryButton(wxCommandEvent& event);
+    // A command used: it becomes the newest of the history.
+    void RememberCommand();
+    const CommandHistory& History() const { return history; }
+    // The command line shows `text` as if typed, without a step to undo.
+    void PutCommand(const wxString& text);
     void OnPageChanged(wxBookCtrlEvent& event);
+    // The detail below the list: the current page's selected line whole.
+    void ShowRowDetail();
+    void OnRowSelected(wxListEvent& event);
+    wxTextCtrl* RowDetail() const { return rowDetail; }
 
     // Read access for the parts of the program and its tests.
     const wxArrayString& Files() const;
@@ -145,9 +172,11 @@ private:
     wxPanel* mainPanel = nullptr;
     wxNotebook* fileNotebook = nullptr;
     wxTextCtrl* commandLine = nullptr;
+    wxTextCtrl* rowDetail = nullptr;
     wxMenuBar* menuBar = nullptr;
     wxMenu* fileMenu = nullptr;
     wxMenu* helpMenu = nullptr;
+    std::unique_ptr<RecentFiles> recentFiles;
     // Made during construction; a frame without it (construction aborted or
     // cut short) was never in use and hands nothing back to the store.
     std::unique_ptr<Command> command;
@@ -161,6 +190,10 @@ private:
     MyFileConfig* config;
     wxHtmlHelpController* helpController;
     bool pageEventsEnabled = true;
+    CommandHistory history;
+    TextUndo commandUndo;
+    // The command line is being set from the history or by an undo.
+    bool puttingCommand = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -62,7 +62,10 @@ namespace {
 // into the run's report.
 class ReportGatherer : public ProblemReporter {
 public:
-    ReportGatherer(RunReport& report, const std::vector<std::string>& paths) : report(report), paths(paths) {}
+    ReportGatherer(RunReport& report, const std::vector<std::string>& paths)
+        : report(report), paths(paths), marks(paths.size(), FileSelection::RunMark::Untouched)
+    {
+    }
 
     void FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason) override
     {
@@ -76,23 +79,30 @@ public:
         const wxString path = PathFromBytes(paths[index]);
         switch (result) {
         case ParallelRewrite::FileResult::Rewritten:
+            marks[index] = FileSelection::RunMark::Rewritten;
             report.AddRewritten();
             if (!problems.Empty())
                 report.AddNote(path, problems.Text());
             break;
         case ParallelRewrite::FileResult::Failed:
+            marks[index] = FileSelection::RunMark::Failed;
             report.AddFailure(path, problems.Text());
             break;
         case ParallelRewrite::FileResult::Repeated:
+            marks[index] = FileSelection::RunMark::None;
             report.AddNote(path, problems.Text());
             break;
         }
         problems = ProblemCollector();
     }
 
+    // Each file's outcome, in the selection's order.
+    const std::vector<FileSelection::RunMark>& Marks() const { return marks; }
+
 private:
     RunReport& report;
     const std::vector<std::string>& paths;
+    std::vector<FileSelection::RunMark> marks;
     ProblemCollector problems;
 };
 
@@ -121,18 +131,30 @@ bool RunWithProgress(wxWindow* parent, ParallelRewrite& run, ReportGatherer& gat
 
 }  // namespace
 
+// The character where the command went wrong is selected (positions count
+// characters); at the end of the command, where something is missing, the
+// cursor stands there.
+void MyFrame::MarkSyntaxError(const SyntaxError& error)
+{
+    const long at = static_cast<long>(error.position);
+    commandLine->SetFocus();
+    if (at < commandLine->GetLastPosition())
+        commandLine->SetSelection(at, at + 1);
+    else
+        commandLine->SetInsertionPoint(at);
+}
+
 void MyFrame::OnStartProcessing(wxCommandEvent&)
 {
     const std::string text = Utf8Bytes(commandLine->GetValue());
     if (!command->Parse(text)) {
         const SyntaxError error = command->Error();
         SetStatusText(SyntaxErrorText(error));
-        wxMessageBox("Syntax error. Unable to continue.", program::Name, wxOK | wxICON_INFORMATION, this);
-        // The cursor goes where the command went wrong (positions count characters).
-        commandLine->SetFocus();
-        commandLine->SetInsertionPoint(static_cast<long>(error.position));
+        wxMessageBox(SyntaxErrorBoxText(error), program::Name, wxOK | wxICON_INFORMATION, this);
+        MarkSyntaxError(error);
         return;
     }
+    RememberCommand();
     if (config->AskBeforeRewriting &&
         !ConfirmRewrite(this, files->Count(), config->KeepBackupFiles, config->AskBeforeRewriting))
         return;
@@ -162,6 +184,7 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     for (const std::string& backup : run.KeptBackups())
         backupFiles.Add(PathFromBytes(backup));
     lastRun = run.RewrittenFiles();
+    files->MarkRun(gatherer.Marks());
     ReloadExample();
     wxLog::FlushActive();
     if (report.Entries().empty()) {

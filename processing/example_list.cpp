@@ -23,6 +23,8 @@ const wxString kUnchangedMark = "  ";
 const wxString kNewHeading = "New content";
 const wxString kPendingHeading = "New content (press Enter to apply the changed command)";
 const wxString kNoLinesText = L"No lines shown: Preferences \u2192 \u201cNo lines (no preview)\u201d";
+// The line ends named in the status bar are those of the first lines.
+const std::uint64_t kSurveyedLines = 10000;
 // A slice of idle time for counting changed rows: short enough for typing.
 const std::chrono::milliseconds kCountingSlice(15);
 // What a keystroke spends on counting before the rows are painted: enough
@@ -123,6 +125,12 @@ wxString SyntaxErrorText(const SyntaxError& error)
            wxString::FromUTF8(error.reason);
 }
 
+wxString SyntaxErrorBoxText(const SyntaxError& error)
+{
+    return wxString::Format("Syntax error. Unable to continue.\n\nAt character %zu: ", error.position + 1) +
+           wxString::FromUTF8(error.reason) + ".";
+}
+
 void ExampleList::ShowSyntaxError(const std::string& text, const SyntaxError& error)
 {
     syntaxError = SyntaxErrorText(error);
@@ -214,8 +222,20 @@ wxString ExampleList::StatusText(const PreviewState& state) const
     return PreviewStatusText(state);
 }
 
+wxString ExampleList::FileFactsText()
+{
+    const std::uint64_t found = preview.Window().LineCount();
+    if (found != surveyed && surveyed < kSurveyedLines) {
+        lineEnds = SurveyLineEnds(preview.Lines(), kSurveyedLines);
+        surveyed = found;
+    }
+    const wxString ends = LineEndsName(lineEnds);
+    return (ends.empty() ? wxString() : ends + ", ") + preview.EncodingName();
+}
+
 // The first field says how many rows change; a second one, there only while
-// the rows cannot show every line, says which lines they show.
+// the rows cannot show every line, says which lines they show; the last one
+// names the file's line ends and encoding.
 void ExampleList::ShowStatus()
 {
     wxFrame* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
@@ -224,15 +244,27 @@ void ExampleList::ShowStatus()
         return;
     const PreviewState state = StatusState();
     const wxString shownLines = ShownLinesText(state);
-    const int fields = shownLines.empty() ? 1 : 2;
-    const int widths[] = {-1, bar->GetTextExtent(shownLines).GetWidth() + 2 * kColumnPadding};
+    const wxString facts = showsNoLines ? wxString() : FileFactsText();
+    const int fields = shownLines.empty() ? 2 : 3;
+    const int factsWidth = bar->GetTextExtent("CR LF, Latin-1").GetWidth() + 2 * kColumnPadding;
+    const int widths[] = {-1, fields == 3 ? bar->GetTextExtent(shownLines).GetWidth() + 2 * kColumnPadding : factsWidth,
+                          factsWidth};
+    bool same = bar->GetFieldsCount() == fields;
+    for (int field = 1; same && field < fields; ++field)
+        same = bar->GetStatusWidth(field) == widths[field];
     if (bar->GetFieldsCount() != fields)
         bar->SetFieldsCount(fields, widths);
-    else if (fields == 2 && bar->GetStatusWidth(1) != widths[1])
+    else if (!same)
         bar->SetStatusWidths(fields, widths);
     bar->SetStatusText(StatusText(state), 0);
-    if (fields == 2)
+    if (fields == 3)
         bar->SetStatusText(shownLines, 1);
+    bar->SetStatusText(facts, fields - 1);
+}
+
+bool ExampleList::LineDetailOf(long item, ExamplePreview::LineDetail& detail) const
+{
+    return item >= 0 && !showsNoLines && preview.Detail(static_cast<std::size_t>(item), detail);
 }
 
 wxString ExampleList::CellToolTip(long item, long column) const

@@ -6,6 +6,7 @@
 #include <wx/listctrl.h>
 #include <wx/timer.h>
 
+#include "files/line_end_survey.h"
 #include "processing/example_preview.h"
 #include "processing/preview_wording.h"
 
@@ -14,6 +15,9 @@
 // each row with its line number and a mark when the command changes it.
 // "Syntax error at character N: reason", N counted from 1.
 wxString SyntaxErrorText(const SyntaxError& error);
+// The box that refuses to process: "Syntax error. Unable to continue." and,
+// after a blank line, "At character N: reason."
+wxString SyntaxErrorBoxText(const SyntaxError& error);
 
 class ExampleList : public wxListView {
 public:
@@ -65,8 +69,12 @@ public:
     void NoteCommandText(const std::string& text);
     bool CommandPending() const { return commandPending; }
 
+    // The line of row `item` whole, for the detail below the list.
+    bool LineDetailOf(long item, ExamplePreview::LineDetail& detail) const;
+    wxString Refusal() const { return preview.Refusal(); }
+
     // The tooltip of a cell: the length of a line cut short and the names of
-    // the control characters shown as pictures; empty for other cells.
+    // the control characters shown as marks; empty for other cells.
     wxString CellToolTip(long item, long column) const;
     // How a row is painted: tinted when the command changes its line.
     wxItemAttr* RowAttr(long item) const;
@@ -85,6 +93,8 @@ private:
     PreviewState StatusState() const;
     wxString StatusText(const PreviewState& state) const;
     void ShowStatus();
+    // The file's line ends and encoding, "CR LF, UTF-8", for the status bar.
+    wxString FileFactsText();
     bool RowChanges(std::size_t row) const;
     void ReportMemoryErrorLater() const;
     static bool IsRowsWindow(const wxObject* object);
@@ -105,6 +115,10 @@ private:
     bool showsNoLines = false;
     bool commandPending = false;
     std::string shownCommand;
+    // The line ends of the lines found so far, surveyed again as more are
+    // found, up to kSurveyedLines.
+    LineEnds lineEnds = LineEnds::Unknown;
+    std::uint64_t surveyed = 0;
     wxString syntaxError;  // where and why the command shown was refused
     mutable wxItemAttr changedAttr;
 };

@@ -120,6 +120,31 @@ RowText ExamplePreview::NewRow(std::size_t row) const
     return TransformedLine(window.LineOfRow(row)).text;
 }
 
+const char* ExamplePreview::EncodingName() const
+{
+    if (!lines.IsUtf8())
+        return "Latin-1";
+    return shownCharacters == Characters::Bytes ? "bytes" : "UTF-8";
+}
+
+bool ExamplePreview::Detail(std::size_t row, LineDetail& detail) const
+{
+    if (!HasRow(row))
+        return false;
+    detail.line = window.LineOfRow(row);
+    const std::string_view bytes = lines.Line(detail.line);
+    detail.oldBytes.assign(bytes.data(), bytes.size());
+    detail.utf8 = shownAsUtf8;
+    detail.transformed = newContent == NewContent::Transformed && IsPreviewed(bytes);
+    detail.newBytes.clear();
+    if (detail.transformed) {
+        // The rows' blocks place the counters again before each use.
+        rowCommand.PlaceCountersAtRow(static_cast<std::size_t>(detail.line));
+        rowCommand.Transform(bytes, detail.newBytes);
+    }
+    return true;
+}
+
 bool ExamplePreview::Changes(std::size_t row) const
 {
     return newContent == NewContent::Transformed && HasRow(row) &&

@@ -58,12 +58,31 @@ public:
     // ...or "Syntax error" in the first row and nothing in the others.
     void ShowSyntaxError();
     bool ShowsTransformation() const { return newContent == NewContent::Transformed; }
+    // Why the command is refused for this file (Latin-1 lacks a character of
+    // it); empty while it is not.
+    wxString Refusal() const { return newContent == NewContent::Refused ? refusal : wxString(); }
 
     // The texts of a row; NewRow and Changes may throw std::bad_alloc.
     RowText OldRow(std::size_t row) const;
     RowText NewRow(std::size_t row) const;
     // The command makes the row's line into another.
     bool Changes(std::size_t row) const;
+
+    // A row's line whole, beside what the command makes of it when the rows
+    // show a transformation of it; for the detail below the list.
+    struct LineDetail {
+        std::uint64_t line = 0;
+        std::string oldBytes;
+        std::string newBytes;
+        bool transformed = false;
+        bool utf8 = true;  // shown as UTF-8, not Latin-1
+    };
+    // False for a row that shows no line. May throw std::bad_alloc.
+    bool Detail(std::size_t row, LineDetail& detail) const;
+
+    // How the file's characters are taken: "UTF-8", "Latin-1", or "bytes"
+    // when the preference takes every line as bytes.
+    const char* EncodingName() const;
 
     // How many rows the command changes, counted on from ShowTransformation.
     ChangeCount& Count() { return changeCount; }

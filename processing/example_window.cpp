@@ -14,6 +14,7 @@
 #include "processing/example_list.h"
 #include "processing/file_names_shown.h"
 #include "processing/file_selection.h"
+#include "processing/line_detail_view.h"
 #include "processing/frame_problem_reporter.h"
 #include "processing/page_changes.h"
 #include "settings/my_file_config.h"
@@ -99,15 +100,40 @@ void MyFrame::RefreshExample()
         return;
     if (config->LinesToLoadChoice() == LinesToLoad::None) {
         list->ShowNoLines();
+        ShowRowDetail();
         return;
     }
     FillOldColumn();
     const std::string text = Utf8Bytes(commandLine->GetValue());
     if (!command->Parse(text)) {
         list->ShowSyntaxError(text, command->Error());
+        ShowRowDetail();
         return;
     }
     list->ShowTransformation(text, command->KeepLineIfNoMatch(), command->GetCharacters());
+    ShowRowDetail();
+}
+
+void MyFrame::ShowRowDetail()
+{
+    if (!rowDetail)
+        return;
+    ExampleList* list = CurrentExampleList();
+    const long item = list ? list->GetFocusedItem() : -1;
+    ExamplePreview::LineDetail detail;
+    if (list && !list->Refusal().empty())
+        ShowDetailNote(*rowDetail, list->Refusal());
+    else if (list && list->LineDetailOf(item, detail))
+        ShowLineDetail(*rowDetail, detail);
+    else
+        ShowNoLineDetail(*rowDetail);
+}
+
+void MyFrame::OnRowSelected(wxListEvent& event)
+{
+    event.Skip();
+    if (command)
+        ShowRowDetail();
 }
 
 void MyFrame::FillOldColumn()
@@ -125,6 +151,10 @@ void MyFrame::OnCommandLineText(wxCommandEvent&)
 {
     if (!command)
         return;
+    if (!puttingCommand) {
+        history.EndWalk();
+        commandUndo.Changed(commandLine->GetValue());
+    }
     if (config->RefreshAutomatically) {
         RefreshExample();
         return;
@@ -135,8 +165,10 @@ void MyFrame::OnCommandLineText(wxCommandEvent&)
 
 void MyFrame::OnCommandLineEnter(wxCommandEvent&)
 {
-    if (command)
-        RefreshExample();
+    if (!command)
+        return;
+    RefreshExample();
+    RememberCommand();
 }
 
 // The notebook is in the middle of switching pages: the example is loaded

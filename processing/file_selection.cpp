@@ -57,6 +57,7 @@ wxArrayString FileSelection::NewFiles(const wxArrayString& candidates) const
 void FileSelection::Replace(const wxArrayString& replacement)
 {
     paths = WithoutRepeats(wxArrayString(), replacement);
+    runMarks.clear();
 }
 
 ExampleList& FileSelection::AddPage(std::size_t position)
@@ -69,7 +70,56 @@ ExampleList& FileSelection::AddPage(std::size_t position)
 void FileSelection::RemoveAt(std::size_t position)
 {
     paths.RemoveAt(position);
+    if (position < runMarks.size())
+        runMarks.erase(runMarks.begin() + static_cast<std::ptrdiff_t>(position));
     notebook->DeletePage(position);
+    LabelPages();
+}
+
+namespace {
+
+// Marks that read alike in every font: a check, an equals sign, a cross and
+// an empty circle.
+wxString MarkText(FileSelection::RunMark mark)
+{
+    switch (mark) {
+    case FileSelection::RunMark::Rewritten:
+        return L"\u2713 ";
+    case FileSelection::RunMark::Unchanged:
+        return "= ";
+    case FileSelection::RunMark::Failed:
+        return L"\u2717 ";
+    case FileSelection::RunMark::Untouched:
+        return L"\u25cb ";
+    case FileSelection::RunMark::None:
+        break;
+    }
+    return wxString();
+}
+
+wxString MarkWords(FileSelection::RunMark mark)
+{
+    switch (mark) {
+    case FileSelection::RunMark::Rewritten:
+        return "rewritten by the last processing";
+    case FileSelection::RunMark::Unchanged:
+        return "left unchanged by the last processing (no line changed)";
+    case FileSelection::RunMark::Failed:
+        return "failed in the last processing";
+    case FileSelection::RunMark::Untouched:
+        return "untouched: the last processing was stopped first";
+    case FileSelection::RunMark::None:
+        break;
+    }
+    return wxString();
+}
+
+}  // namespace
+
+void FileSelection::MarkRun(const std::vector<RunMark>& marks)
+{
+    runMarks = marks;
+    runMarks.resize(marks.empty() ? 0 : paths.size(), RunMark::None);
     LabelPages();
 }
 
@@ -77,8 +127,9 @@ void FileSelection::LabelPages()
 {
     const wxArrayString labels = TabLabels(paths);
     for (std::size_t page = 0; page < PageCount() && page < labels.size(); ++page) {
-        if (notebook->GetPageText(page) != labels[page])
-            notebook->SetPageText(page, labels[page]);
+        const wxString label = MarkText(MarkOf(page)) + labels[page];
+        if (notebook->GetPageText(page) != label)
+            notebook->SetPageText(page, label);
     }
 }
 
@@ -87,7 +138,13 @@ void FileSelection::OnMouseMotion(wxMouseEvent& event)
     event.Skip();
     const int page = notebook->HitTest(event.GetPosition());
     const bool onTab = page != wxNOT_FOUND && static_cast<std::size_t>(page) < paths.size();
-    ShowToolTip(*notebook, onTab ? paths[static_cast<std::size_t>(page)] : wxString());
+    wxString tip;
+    if (onTab) {
+        const std::size_t position = static_cast<std::size_t>(page);
+        const wxString words = MarkWords(MarkOf(position));
+        tip = paths[position] + (words.empty() ? wxString() : "\n" + words[0].Upper() + words.Mid(1) + ".");
+    }
+    ShowToolTip(*notebook, tip);
 }
 
 void FileSelection::DeleteAllPages()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include <wx/arrstr.h>
 
@@ -13,6 +14,9 @@ class wxNotebook;
 // itself; this class keeps the paths and the notebook's pages in step.
 class FileSelection {
 public:
+    // What the last processing did with a file, shown on its tab.
+    enum class RunMark { None, Rewritten, Unchanged, Failed, Untouched };
+
     explicit FileSelection(const wxArrayString& paths) { Replace(paths); }
     ~FileSelection();
     FileSelection(const FileSelection&) = delete;
@@ -49,6 +53,14 @@ public:
     // Every tab named after its file, so that files of the same name differ
     // (see TabLabels); after pages were added.
     void LabelPages();
+    // The outcome of the last run for each path, in page order; the tabs show
+    // it until the selection is replaced or the run is undone.
+    void MarkRun(const std::vector<RunMark>& marks);
+    void ClearRunMarks() { MarkRun({}); }
+    RunMark MarkOf(std::size_t position) const
+    {
+        return position < runMarks.size() ? runMarks[position] : RunMark::None;
+    }
 
     // The position of the current page, or wxNOT_FOUND.
     int Current() const;
@@ -60,5 +72,6 @@ private:
     void OnMouseMotion(wxMouseEvent& event);
 
     wxArrayString paths;
+    std::vector<RunMark> runMarks;  // empty, or one per path
     wxNotebook* notebook = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "files/file_list.h"
 #include "processing/byte_text.h"
 #include "processing/example_list.h"
+#include "frame/recent_files.h"
 #include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
 #include "processing/page_changes.h"
@@ -150,6 +151,8 @@ void MyFrame::OnAddFiles(wxCommandEvent&)
 void MyFrame::OpenFiles(const wxArrayString& paths)
 {
     files->Replace(paths);
+    for (const wxString& path : files->Paths())
+        recentFiles->Add(path);
     Freeze();
     {
         PageEventsOff off(pageEventsEnabled);
@@ -168,13 +171,30 @@ void MyFrame::OpenFileWithFileList(const wxString& listPath)
     OpenFiles(paths);
 }
 
+void MyFrame::OnRecentFile(wxCommandEvent& event)
+{
+    const std::size_t index = static_cast<std::size_t>(event.GetId() - wxID_FILE1);
+    if (index >= recentFiles->Count())
+        return;
+    const wxString path = recentFiles->Path(index);
+    if (!wxFileName::FileExists(path)) {
+        recentFiles->Remove(index);
+        ReportFileError(FileError(path, FileErrorKind::SourceMissing));
+        wxLog::FlushActive();
+        return;
+    }
+    OpenFiles(wxArrayString(1, &path));
+}
+
 void MyFrame::AddFiles(const wxArrayString& paths)
 {
     const wxArrayString accepted = files->NewFiles(paths);
     wxLog::FlushActive();
     const size_t before = files->Count();
-    for (const wxString& path : accepted)
+    for (const wxString& path : accepted) {
         files->Append(path);
+        recentFiles->Add(path);
+    }
     CreatePages(static_cast<int>(before));
 }
 

@@ -36,5 +36,5 @@ wxString ShownLinesText(const PreviewState& state);
 wxString TooLongToPreviewText(std::uint64_t bytes);
 
 // The tooltip of a cell: the length of a line cut short and the names of the
-// control characters shown as pictures; empty when there is neither.
+// control characters shown as marks; empty when there is neither.
 wxString CellToolTipText(bool cut, std::size_t length, std::size_t shown, const wxString& controls);

@@ -17,17 +17,6 @@ const char* const kControlNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "
                                      "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
                                      "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
-bool IsControl(wxUint32 value)
-{
-    return value < 0x20 || (value >= 0x7f && value < 0xa0);
-}
-
-wxString ControlName(wxUint32 value)
-{
-    if (value < 0x20)
-        return kControlNames[value];
-    return value == 0x7f ? wxString("DEL") : wxString::Format("U+%04X", value);
-}
 
 // Each control character once, in the order they first come.
 void NameControl(wxUint32 value, std::bitset<0xa0>& named, wxString& names)
@@ -37,19 +26,7 @@ void NameControl(wxUint32 value, std::bitset<0xa0>& named, wxString& names)
     named.set(value);
     if (!names.empty())
         names += ", ";
-    names += ControlName(value);
-}
-
-wxUniChar Visible(wxUniChar c)
-{
-    const wxUint32 value = c.GetValue();
-    if (value < 0x20)
-        return wxUniChar(0x2400 + value);
-    if (value == 0x7f)
-        return wxUniChar(0x2421);
-    if (value >= 0x80 && value < 0xa0)
-        return wxUniChar(0xfffd);
-    return c;
+    names += ControlCharacterName(value);
 }
 
 bool IsContinuationByte(char byte)
@@ -58,6 +35,23 @@ bool IsContinuationByte(char byte)
 }
 
 } // namespace
+
+wxString ControlMark(wxUint32 value)
+{
+    return L"\u2039" + ControlCharacterName(value) + L"\u203a";
+}
+
+bool IsControlCharacter(wxUint32 value)
+{
+    return value < 0x20 || (value >= 0x7f && value < 0xa0);
+}
+
+wxString ControlCharacterName(wxUint32 value)
+{
+    if (value < 0x20)
+        return kControlNames[value];
+    return value == 0x7f ? wxString("DEL") : wxString::Format("U+%04X", value);
+}
 
 RowText ShownText(const wxString& text)
 {
@@ -77,9 +71,12 @@ RowText ShownText(const wxString& text)
             row.shown.append(kTabWidth - row.shown.length() % kTabWidth, ' ');
             continue;
         }
-        if (IsControl(value))
+        if (IsControlCharacter(value)) {
             NameControl(value, named, row.controls);
-        row.shown += Visible(*it);
+            row.shown += ControlMark(value);
+            continue;
+        }
+        row.shown += *it;
     }
     return row;
 }

@@ -14,8 +14,8 @@ struct RowText {
     std::size_t length = 0;
     // Only the first kRowCharacters characters are shown, followed by "…".
     bool cut = false;
-    // The control characters shown as pictures, each named once in the order
-    // they come ("NUL, ESC"): the pictures are small in most fonts.
+    // The control characters shown as marks, each named once in the order
+    // they come ("NUL, ESC").
     wxString controls;
 };
 
@@ -25,9 +25,17 @@ struct RowText {
 constexpr std::size_t kRowCharacters = 1000;
 constexpr std::size_t kTabWidth = 8;
 
-// Control characters become their pictures (NUL as U+2400 "␀", ESC as "␛",
-// DEL as "␡"), C1 controls U+FFFD, and each tab the spaces up to the next
-// multiple of kTabWidth columns.
+// C0 controls, DEL and the C1 controls.
+bool IsControlCharacter(wxUint32 value);
+// Its short name: "NUL", "ESC", "DEL", or "U+0085" for a C1 control.
+wxString ControlCharacterName(wxUint32 value);
+
+// How a row shows a control character: its short name between single
+// guillemets, "‹ESC›" (the U+2400 pictures are tiny and alike in most fonts).
+wxString ControlMark(wxUint32 value);
+
+// Control characters become their marks, and each tab the spaces up to the
+// next multiple of kTabWidth columns.
 RowText ShownText(const wxString& text);
 
 // A line's bytes as DisplayText shows them, made into a row. A line too long

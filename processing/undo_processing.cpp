@@ -8,6 +8,7 @@
 #include "files/run_undo.h"
 #include "frame/my_frame.h"
 #include "processing/byte_text.h"
+#include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
 #include "settings/my_file_config.h"
 
@@ -20,6 +21,7 @@ void MyFrame::OnUndoProcessing(wxCommandEvent&)
     FrameProblemReporter reporter(*this);
     const UndoOutcome outcome = UndoRun(lastRun, reporter);
     lastRun.clear();
+    files->ClearRunMarks();
     for (const std::string& backup : outcome.consumedBackups) {
         const int kept = backupFiles.Index(PathFromBytes(backup), true, true);
         if (kept != wxNOT_FOUND)

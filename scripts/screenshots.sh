@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Takes screenshots of the program as a user sees it, under Xvfb with the
 # openbox window manager: the start screen, the main window with a preview of
-# accented, indented, long and control-character lines, the About box, the
-# question before a run, the report of a run with failures and the manual. Needs: xvfb openbox xdotool imagemagick.
+# accented, indented, long and control-character lines, the detail below the
+# list for a control-character line and for a long one, the box refusing a
+# command with a syntax error, the About box, the question before a run, the
+# report of a run with failures and the manual. Needs: xvfb openbox xdotool imagemagick.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -42,10 +44,33 @@ xdotool type --delay 20 '[n][T]'
 xdotool key Return
 shot main-window
 
-xdotool key --clearmodifiers alt+h; sleep 0.5; xdotool key a
-wait_for '^About' >/dev/null
-shot about
+# A row clicked in the list: its line whole in the detail below. Rows start
+# below the menu, the tabs and the headings; each is about 24 pixels high.
+row() {
+  eval "\$(xdotool getwindowgeometry --shell "\$window")"
+  xdotool mousemove \$((X + 200)) \$((Y + 118 + 24 * (\$1 - 1))) click 1
+  sleep 0.5
+}
+row 6
+shot control-characters
+xdotool key alt+c ctrl+a
+xdotool type --delay 20 '[T1-40][U][T41-]'
+row 5
+shot detail-area
+
+xdotool key alt+c ctrl+a
+xdotool type --delay 20 'Line [C]: [T3x]'
+xdotool key ctrl+Return
+wait_for '^Linewright\$' >/dev/null
+shot syntax-error
 xdotool key Return; sleep 0.5
+xdotool key alt+c ctrl+a
+xdotool type --delay 20 '[n][T]'
+
+xdotool key --clearmodifiers alt+h; sleep 0.5; xdotool key a
+wait_for 'About' >/dev/null
+shot about
+xdotool key Escape; sleep 0.5
 
 xdotool key --clearmodifiers alt+f; sleep 0.5; xdotool key s
 shot rewrite-question

@@ -104,6 +104,8 @@ const std::vector<Setting>& Settings()
         Flag("/Preferences/AskBeforeRewriting", &C::AskBeforeRewriting, true),
         Number("/Preferences/Characters", &C::CharacterMode, 0),
         Text("/FileDialogs/LastFolder", &C::LastFolder, ""),
+        Text("/Preferences/CommandLine/History", &C::CommandHistory, ""),
+        Text("/FileDialogs/RecentFiles", &C::RecentFiles, ""),
     };
     return settings;
 }

@@ -76,6 +76,10 @@ public:
     bool AskBeforeRewriting;
     // The folder the file dialogs open in: where files were last chosen.
     wxString LastFolder;
+    // Commands used before, one a line, newest first (frame/command_history.h).
+    wxString CommandHistory;
+    // Files opened lately, one a line, newest first (frame/recent_files.h).
+    wxString RecentFiles;
 
 private:
     void SetDefaults();

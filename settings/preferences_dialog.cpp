@@ -36,6 +36,12 @@ bool IsValidLinesCount(const wxString& text)
     return text.ToCLong(&integer, 10);
 }
 
+wxString WrongLinesCountText()
+{
+    return wxString::Format("You have entered wrong number.\nThe number of lines is a whole number from 1 to %d.",
+                            INT_MAX - 1);
+}
+
 int ShowChoiceIndex(LinesToLoad lines)
 {
     return static_cast<int>(lines);
@@ -148,7 +154,7 @@ void PreferencesDialog::OnOK(wxCommandEvent& event)
     }
     const wxString text = m_shown_lines_count->GetValue();
     if (!IsValidLinesCount(text)) {
-        wxMessageBox("You have entered wrong number.", program::Name, wxOK, this);
+        wxMessageBox(WrongLinesCountText(), program::Name, wxOK, this);
         return;
     }
     // The numeric validator that runs next refuses the blank of an accepted

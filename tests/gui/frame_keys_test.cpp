@@ -6,7 +6,10 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include "frame/command_history.h"
 #include "processing/example_list.h"
+#include "processing/processing_dialog.h"
+#include "settings/my_file_config.h"
 #include "support/gui_test.h"
 
 namespace {
@@ -83,6 +86,88 @@ TEST_F(KeysTest, CtrlPageDownAndUpSwitchFilesFromTheCommandLine)
     Press(WXK_PAGEUP, wxMOD_CONTROL);
     EXPECT_TRUE(guitest::YieldUntil([this] { return frame->FileNotebook()->GetSelection() == 2; }));
     EXPECT_EQ(wxWindow::FindFocus(), frame->CommandLine());
+}
+
+// Up and Down walk the commands used, back to what was typed.
+TEST_F(KeysTest, UpAndDownWalkTheCommandsUsedBefore)
+{
+    wxTextCtrl* commandLine = frame->CommandLine();
+    FocusOn(commandLine);
+    for (const char* used : {"[U][T]", "[L][T]", "[U][T]", "[C] [T]"}) {
+        commandLine->SetValue(used);
+        frame->RememberCommand();
+    }
+    commandLine->SetValue("[T");  // does not parse: not kept
+    frame->RememberCommand();
+    EXPECT_EQ(frame->History().Entries(), (std::vector<wxString>{"[C] [T]", "[U][T]", "[L][T]"}))
+        << "newest first, no repeats";
+
+    commandLine->SetValue("typed");
+    Press(WXK_UP, wxMOD_NONE);
+    EXPECT_EQ(commandLine->GetValue(), "[C] [T]");
+    EXPECT_EQ(frame->CurrentList()->GetItemText(0, ExampleList::NewColumn), "1 alpha") << "the preview follows";
+    Press(WXK_UP, wxMOD_NONE);
+    Press(WXK_UP, wxMOD_NONE);
+    EXPECT_EQ(commandLine->GetValue(), "[L][T]");
+    Press(WXK_UP, wxMOD_NONE);
+    EXPECT_EQ(commandLine->GetValue(), "[L][T]") << "the oldest stays";
+    Press(WXK_DOWN, wxMOD_NONE);
+    Press(WXK_DOWN, wxMOD_NONE);
+    Press(WXK_DOWN, wxMOD_NONE);
+    EXPECT_EQ(commandLine->GetValue(), "typed");
+}
+
+TEST_F(KeysTest, CtrlZAndCtrlShiftZUndoAndRedoTypingInTheCommandLine)
+{
+    wxTextCtrl* commandLine = frame->CommandLine();
+    FocusOn(commandLine);
+    commandLine->SetValue("[T]");
+    commandLine->SetInsertionPointEnd();
+    Press('x', wxMOD_NONE);
+    Press('y', wxMOD_NONE);
+    ASSERT_EQ(commandLine->GetValue(), "[T]xy");
+    Press('z', wxMOD_CONTROL);
+    EXPECT_EQ(commandLine->GetValue(), "[T]x");
+    Press('z', wxMOD_CONTROL);
+    EXPECT_EQ(commandLine->GetValue(), "[T]");
+    Press('z', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_EQ(commandLine->GetValue(), "[T]x");
+    Press('y', wxMOD_CONTROL);
+    EXPECT_EQ(commandLine->GetValue(), "[T]xy");
+}
+
+// The history outlives the window: the store keeps it.
+TEST(CommandHistory, BoundedWithoutRepeatsAndKeptAsText)
+{
+    CommandHistory history;
+    for (std::size_t i = 0; i < CommandHistory::kLimit + 5; ++i)
+        history.Add(wxString::Format("[T]%zu", i));
+    history.Add(wxString::Format("[T]%zu", CommandHistory::kLimit));
+    ASSERT_EQ(history.Entries().size(), CommandHistory::kLimit);
+    EXPECT_EQ(history.Entries().front(), wxString::Format("[T]%zu", CommandHistory::kLimit));
+    EXPECT_EQ(history.Entries().back(), "[T]5");
+
+    CommandHistory read;
+    read.Load(history.Stored());
+    EXPECT_EQ(read.Entries(), history.Entries());
+    read.Load("a\nb\na\n\nc");
+    EXPECT_EQ(read.Entries(), (std::vector<wxString>{"a", "b", "c"}));
+}
+
+TEST_F(KeysTest, CtrlEnterStartsProcessing)
+{
+    FocusOn(frame->CommandLine());
+    harness.Config().AskBeforeRewriting = false;
+    frame->CommandLine()->SetValue("[U][T]");
+    guitest::MessageBoxRecord box;
+    wxTEST_DIALOG(
+        {
+            Press(WXK_RETURN, wxMOD_CONTROL);
+            guitest::YieldUntil([&box] { return box.shown > 0; }, 10000);
+        },
+        wxExpectModal<ProcessingDialog>(), guitest::ExpectMessageBox(wxID_OK, &box).Describe("summary"));
+    EXPECT_EQ(box.message, "3 files rewritten, 0 unchanged.");
+    EXPECT_EQ(guitest::ReadBytes(frame->Files()[0]), "ALPHA\n");
 }
 
 TEST_F(KeysTest, CtrlQQuits)

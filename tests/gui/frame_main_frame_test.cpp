@@ -4,7 +4,9 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <wx/aboutdlg.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/listctrl.h>
@@ -14,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include "frame/recent_files.h"
 #include "language/command.h"
 #include "processing/example_list.h"
 #include "settings/my_file_config.h"
@@ -47,7 +50,7 @@ TEST_F(FrameTest, IsTheNamedTopLevelFrameWithStatusBarAndIcon)
     EXPECT_TRUE(frame->IsShown());
     wxStatusBar* statusBar = frame->GetStatusBar();
     ASSERT_TRUE(statusBar);
-    EXPECT_EQ(statusBar->GetFieldsCount(), 1);
+    EXPECT_EQ(statusBar->GetFieldsCount(), 2);  // the preview, then line ends and encoding
     EXPECT_EQ(statusBar->GetName(), "status_line");
     ASSERT_EQ(frame->GetIcons().GetIconCount(), 1u);
     const wxIcon icon = frame->GetIcons().GetIconByIndex(0);
@@ -117,10 +120,11 @@ const MenuRow MenuRows[] = {
     {0, "&Open file(s)...\tCtrl+O", wxID_OPEN, "Opens a file (or more files) for transformation"},
     {0, "Open file with file &list...\tCtrl+L", ID_OPEN_WITH_FILE_LIST,
      "Transforms more files using a file with file list"},
+    {0, "Open &recent", wxID_ANY, "Opens a file opened lately"},  // a submenu
     {0, "&Add file(s)...\tCtrl+A", wxID_ADD, "Adds file (or more files) to the selection"},
     {0, "&Close current file\tCtrl+W", wxID_CLOSE, "Closes currently shown file"},
     {0, nullptr, wxID_SEPARATOR, ""},
-    {0, "&Start processing", ID_START_PROCESSING, "Start with processing of opened files"},
+    {0, "&Start processing\tCtrl+Enter", ID_START_PROCESSING, "Start with processing of opened files"},
     {0, "&Undo last processing", ID_UNDO_PROCESSING, MyFrame::kUndoProcessingHelp},
     {0, nullptr, wxID_SEPARATOR, ""},
     {0, "&Preferences...\tCtrl+P", wxID_PREFERENCES, "Opens a preferences dialog"},
@@ -137,7 +141,7 @@ TEST_F(FrameTest, MenusHaveEveryItemInOrder)
     ASSERT_EQ(bar->GetMenuCount(), 2u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 10u);
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 11u);
     EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 2u);
 
     size_t position[2] = {0, 0};
@@ -147,13 +151,16 @@ TEST_F(FrameTest, MenusHaveEveryItemInOrder)
         SCOPED_TRACE(testing::Message() << "menu " << row.menu << " item " << index);
         ASSERT_LT(index, items.size());
         const wxMenuItem* item = items[index];
-        EXPECT_FALSE(item->IsSubMenu());
+        EXPECT_EQ(item->IsSubMenu(), row.id == wxID_ANY);
         if (!row.label) {
             EXPECT_TRUE(item->IsSeparator());
             continue;
         }
-        EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
         EXPECT_EQ(item->GetItemLabel(), row.label);
+        EXPECT_EQ(item->GetHelp(), row.help);
+        if (row.id == wxID_ANY)
+            continue;
+        EXPECT_EQ(item->GetKind(), wxITEM_NORMAL);
         EXPECT_EQ(item->GetId(), row.id);
         EXPECT_EQ(item->GetHelp(), row.help);
     }
@@ -171,13 +178,17 @@ const AcceleratorRow AcceleratorRows[] = {
     {wxACCEL_CTRL, 'A', wxID_ADD},
     {wxACCEL_CTRL, 'W', wxID_CLOSE},
     {wxACCEL_CTRL, 'P', wxID_PREFERENCES},
+    {wxACCEL_CTRL, ',', wxID_PREFERENCES},
+    {wxACCEL_CTRL, WXK_RETURN, ID_START_PROCESSING},
+    {wxACCEL_CTRL, WXK_NUMPAD_ENTER, ID_START_PROCESSING},
     {wxACCEL_CTRL, 'Q', wxID_EXIT},
     {wxACCEL_CTRL, WXK_PAGEUP, ID_PREVIOUS_FILE},
     {wxACCEL_CTRL, WXK_PAGEDOWN, ID_NEXT_FILE},
-    // The labels alone carry these, and Start processing has no key at all.
+    // The labels alone carry these; plain Enter stays the command line's.
     {wxACCEL_NORMAL, WXK_F1, wxNOT_FOUND},
     {wxACCEL_ALT, WXK_F4, wxNOT_FOUND},
     {wxACCEL_CTRL, 'S', wxNOT_FOUND},
+    {wxACCEL_NORMAL, WXK_RETURN, wxNOT_FOUND},
     {wxACCEL_NORMAL, 'O', wxNOT_FOUND},
 };
 
@@ -196,19 +207,17 @@ TEST_F(FrameTest, AcceleratorTableHoldsTheCtrlKeys)
     }
 }
 
-TEST_F(FrameTest, AboutShowsFourLinesWithNameAndVersion)
+// The toolkit's own About box shows these (GTK's is not modal, so the test
+// reads what it is given).
+TEST(AboutInfo, NameVersionIconLicenceAndWebsite)
 {
-    MyFrame* frame = OpenTwoFiles();
-    guitest::MessageBoxRecord box;
-    wxCommandEvent about(wxEVT_MENU, wxID_ABOUT);
-    wxTEST_DIALOG(frame->ProcessWindowEvent(about),
-                  guitest::ExpectMessageBox(wxID_OK, &box).Describe("About"));
-    EXPECT_EQ(box.shown, 1);
-    EXPECT_EQ(box.message, "Program summary:\n\nProgram name: Linewright\nProgram version: 0.01");
-    EXPECT_EQ(box.caption, "About Linewright");
-    EXPECT_EQ(box.style & (wxOK | wxICON_INFORMATION), wxOK | wxICON_INFORMATION);
-    EXPECT_EQ(box.parent, frame);
-    EXPECT_TRUE(frame->IsShown());
+    const wxAboutDialogInfo info = AboutInfo();
+    EXPECT_EQ(info.GetName(), "Linewright");
+    EXPECT_EQ(info.GetVersion(), "0.01");
+    EXPECT_TRUE(info.HasIcon() && info.GetIcon().IsOk());
+    EXPECT_TRUE(info.GetLicence().StartsWith("MIT License\n")) << info.GetLicence();
+    EXPECT_TRUE(info.HasWebSite());
+    EXPECT_TRUE(info.GetWebSiteURL().StartsWith("https://")) << info.GetWebSiteURL();
 }
 
 TEST_F(FrameTest, ExitMenuButtonAndCloseBoxDestroyTheFrameWithoutAsking)
@@ -303,6 +312,48 @@ TEST_F(HelpTest, HelpItemShowsTheContents)
     wxHtmlHelpFrame* helpFrame = harness.Help().GetFrame();
     ASSERT_TRUE(helpFrame);
     EXPECT_TRUE(helpFrame->IsShown());
+}
+
+// Esc and Ctrl+W close the manual, which opens centred on the main window.
+TEST_F(HelpTest, TheManualOpensOverTheWindowAndClosesWithEscOrCtrlW)
+{
+    MyFrame* frame = OpenTwoFiles();
+    for (int key : {WXK_ESCAPE, int('W')}) {
+        wxCommandEvent help(wxEVT_MENU, wxID_HELP);
+        frame->ProcessWindowEvent(help);
+        wxHtmlHelpFrame* viewer = harness.Help().GetFrame();
+        ASSERT_TRUE(viewer);
+        const wxPoint centre = viewer->GetScreenRect().GetPosition() + viewer->GetSize() / 2;
+        const wxRect screen = wxDisplay(0u).GetClientArea();
+        if (viewer->GetSize().x < screen.width && viewer->GetSize().y < screen.height) {
+            const wxPoint frameCentre = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
+            EXPECT_NEAR(centre.x, frameCentre.x, 2);
+            EXPECT_NEAR(centre.y, frameCentre.y, 2);
+        }
+        wxKeyEvent press(wxEVT_CHAR_HOOK);
+        press.m_keyCode = key;
+        press.SetControlDown(key == 'W');
+        press.SetEventObject(viewer);
+        viewer->ProcessWindowEvent(press);
+        EXPECT_TRUE(guitest::YieldUntil([this] { return !harness.Help().GetFrame(); })) << "key " << key;
+    }
+}
+
+TEST_F(FrameTest, OpenedFilesAreRecentAndOpenAgainFromTheMenu)
+{
+    MyFrame* frame = OpenTwoFiles();
+    const wxString other = folder.Write("c.txt", "delta\n");
+    frame->OpenFiles(guitest::StringArray({other}));
+    ASSERT_GE(frame->Recent().Count(), 1u);
+    EXPECT_EQ(frame->Recent().Path(0), other);
+
+    frame->AddFiles(guitest::StringArray({folder.PathOf("a.txt")}));
+    EXPECT_EQ(frame->Recent().Path(0), folder.PathOf("a.txt"));
+    EXPECT_EQ(frame->Recent().Path(1), other);
+
+    wxCommandEvent recent(wxEVT_MENU, wxID_FILE2);
+    frame->ProcessWindowEvent(recent);
+    EXPECT_EQ(frame->Files(), guitest::StringArray({other}));
 }
 
 TEST_F(HelpTest, HelpRequestOfTheFrameShowsTheContents)

@@ -60,8 +60,7 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
     EXPECT_EQ(journal.Entries(),
               (std::vector<wxString>{
                   "flush",
-                  "report: 2 of 5 files couldn't be transformed.\nOperation complete.\n\n"
-                  "Rewritten: 3 files. Failed: 2 files.",
+                  "report: 3 files rewritten, 2 failed.",
                   "details: " + paths[1] + "\n    The file " + paths[1] +
                       ".bak already exists.\n    This program uses the same name, so please rename or move "
                       "your file,\n    so the program can continue.\n\n" +
@@ -78,6 +77,20 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
     EXPECT_EQ(frame->BackupFiles(), guitest::StringArray({paths[0] + ".bak", paths[2] + ".bak", paths[4] + ".bak"}));
     EXPECT_EQ(Column(frame->CurrentList(), ExampleList::OldColumn), (std::vector<wxString>{"A1", "A2"}))
         << "the example shows the rewritten current file";
+
+    // Each tab shows what became of its file, until the run is undone.
+    auto tabs = [frame] {
+        std::vector<wxString> labels;
+        for (size_t page = 0; page < frame->FileNotebook()->GetPageCount(); ++page)
+            labels.push_back(frame->FileNotebook()->GetPageText(page));
+        return labels;
+    };
+    EXPECT_EQ(tabs(), (std::vector<wxString>{L"\u2713 a.txt", L"\u2717 b.txt", L"\u2713 c.txt", L"\u2717 d.txt",
+                                             L"\u2713 e.txt"}));
+    journal.Clear();
+    wxCommandEvent undo;
+    wxTEST_DIALOG(frame->OnUndoProcessing(undo), JournalBox(journal, frame));
+    EXPECT_EQ(tabs(), (std::vector<wxString>{"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}));
 }
 
 TEST_F(ProcessingTest, SyntaxErrorTouchesNoFile)
@@ -86,7 +99,8 @@ TEST_F(ProcessingTest, SyntaxErrorTouchesNoFile)
     MyFrame* frame = harness.Open(guitest::StringArray({path}), "[T");
     Journal journal;
     Refuse(frame, journal);
-    EXPECT_EQ(journal.Entries(), std::vector<wxString>{"box: Linewright: Syntax error. Unable to continue. [i]"});
+    EXPECT_EQ(journal.Entries(), std::vector<wxString>{"box: Linewright: Syntax error. Unable to continue.\n\n"
+                                                       "At character 3: ']' expected. [i]"});
     EXPECT_EQ(Read(path), "one\n");
     EXPECT_FALSE(Exists(path + ".bak"));
 }
@@ -114,7 +128,9 @@ TEST_F(ProcessingTest, ContentsAreRewrittenLineForLine)
         EXPECT_EQ(Read(paths[i]), rows[i].after) << rows[i].name;
         EXPECT_EQ(Read(paths[i] + ".bak"), rows[i].before) << rows[i].name;
     }
-    EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", "box: Linewright: Operation complete. [i]"}));
+    EXPECT_EQ(journal.Entries(),
+              (std::vector<wxString>{"flush", wxString::Format("box: Linewright: %zu files rewritten, 0 unchanged. [i]",
+                                                               paths.size())}));
 }
 
 TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)
@@ -128,8 +144,7 @@ TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)
     EXPECT_EQ(journal.Entries(),
               (std::vector<wxString>{
                   "flush",
-                  "report: 1 of 1 files couldn't be transformed.\nOperation complete.\n\n"
-                  "Rewritten: 0 files. Failed: 1 file.",
+                  "report: 0 files rewritten, 1 failed.",
                   "details: " + path + "\n    The file " + path +
                       ".bak already exists.\n    This program uses the same name, so please rename or move "
                       "your file,\n    so the program can continue.\n"}));

@@ -78,6 +78,7 @@ TEST_F(CharactersTest, ACharacterLatin1LacksIsRefusedForThatFile)
         "This file is not UTF-8 and is read as Latin-1, which has no \"Ω\" for the command; "
         "the file is left as it is.");
     EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{refusal, ""}));
+    EXPECT_EQ(frame->RowDetail()->GetValue(), refusal) << "whole and wrapped below the list";
 
     Journal journal;
     wxCommandEvent start;
@@ -98,13 +99,13 @@ TEST_F(CharactersTest, ASyntaxErrorSaysWhereAndTheCaretGoesThere)
     EXPECT_FALSE(Status(frame).Contains("Syntax error")) << Status(frame);
     const struct {
         const char* command;
-        long caret;
+        long from, to;  // the characters selected
         const char* status;
     } rows[] = {
-        {"ab[T3x]", 5, "Syntax error at character 6: 'x' is not allowed in a number"},
-        {"éé[X]", 3, "Syntax error at character 4: unknown letter 'X'"},
-        {"[T[C]]", 3, "Syntax error at character 4: a counter is not allowed inside [T]"},
-        {"[A;x", 4, "Syntax error at character 5: ';' or ']' expected"},
+        {"ab[T3x]", 5, 6, "Syntax error at character 6: 'x' is not allowed in a number"},
+        {"éé[X]", 3, 4, "Syntax error at character 4: unknown letter 'X'"},
+        {"[T[C]]", 3, 4, "Syntax error at character 4: a counter is not allowed inside [T]"},
+        {"[A;x", 4, 4, "Syntax error at character 5: ';' or ']' expected"},
     };
     for (const auto& row : rows) {
         Type(frame, wxString::FromUTF8(row.command));
@@ -113,8 +114,15 @@ TEST_F(CharactersTest, ASyntaxErrorSaysWhereAndTheCaretGoesThere)
         Journal journal;
         wxCommandEvent start;
         wxTEST_DIALOG(frame->OnStartProcessing(start), JournalBox(journal, frame));
-        EXPECT_EQ(journal.Entries(), std::vector<wxString>{"box: Linewright: Syntax error. Unable to continue. [i]"});
-        EXPECT_EQ(frame->CommandLine()->GetInsertionPoint(), row.caret) << row.command;
+        const wxString reason = Status(frame).AfterFirst(':').Mid(1);
+        EXPECT_EQ(journal.Entries(), std::vector<wxString>{wxString::Format(
+                                         "box: Linewright: Syntax error. Unable to continue.\n\nAt character %ld: %s. [i]",
+                                         row.from + 1, reason)})
+            << row.command;
+        long from = -1, to = -1;
+        frame->CommandLine()->GetSelection(&from, &to);
+        EXPECT_EQ(from, row.from) << row.command;
+        EXPECT_EQ(to, row.to) << row.command;
     }
     Type(frame, "[T]");
     EXPECT_FALSE(Status(frame).Contains("Syntax error")) << "a valid command clears the place";

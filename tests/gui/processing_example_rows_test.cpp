@@ -34,17 +34,17 @@ TEST(RowText, ShowsEveryCharacterAndTabsToTheirStops)
         wxString shown;
         wxString controls;
     } rows[] = {
-        {Bytes("abc\0def", 7), L"abc\u2400def", "NUL"},
-        {Bytes("caf\xc3\xa9\0\xc3\xa9", 8), L"caf\u00e9\u2400\u00e9", "NUL"},
-        {Bytes("caf\xe9\0", 5), L"caf\u00e9\u2400", "NUL"},
-        {"\x01\x1b[1m\x7f\x1b", L"\u2401\u241b[1m\u2421\u241b", "SOH, ESC, DEL"},
-        {"\r\x1f", L"\u240d\u241f", "CR, US"},
+        {Bytes("abc\0def", 7), L"abc\u2039NUL\u203adef", "NUL"},
+        {Bytes("caf\xc3\xa9\0\xc3\xa9", 8), L"caf\u00e9\u2039NUL\u203a\u00e9", "NUL"},
+        {Bytes("caf\xe9\0", 5), L"caf\u00e9\u2039NUL\u203a", "NUL"},
+        {"\x01\x1b[1m\x7f\x1b", L"\u2039SOH\u203a\u2039ESC\u203a[1m\u2039DEL\u203a\u2039ESC\u203a", "SOH, ESC, DEL"},
+        {"\r\x1f", L"\u2039CR\u203a\u2039US\u203a", "CR, US"},
         {"\tx", "        x", ""},
         {"ab\tc", "ab      c", ""},
         {"abcdefgh\ti", "abcdefgh        i", ""},
         {"  two  spaces  ", "  two  spaces  ", ""},
         {"caf\xc3\xa9\tx", wxString::FromUTF8("caf\xc3\xa9    x"), ""},
-        {"caf\xe9 \x85", L"caf\u00e9 \ufffd", "U+0085"},  // Latin-1: C1 controls have no picture
+        {"caf\xe9 \x85", L"caf\u00e9 \u2039U+0085\u203a", "U+0085"},  // Latin-1: a C1 control
         {"", "", ""},
     };
     for (const auto& row : rows) {
@@ -335,3 +335,87 @@ TEST_F(ExampleRows, APageComesBackAsItWasShown)
 }
 
 }  // namespace
+
+namespace {
+
+// The detail's text with each run of one background colour named: "[-...]"
+// for removed, "[+...]" for added, "[c...]" for a control cell.
+wxString MarkedDetail(wxTextCtrl* box)
+{
+    wxString marked;
+    const wxColour plain = box->GetBackgroundColour();
+    char open = 0;
+    for (long at = 0; at < box->GetLastPosition(); ++at) {
+        wxTextAttr style;
+        box->GetStyle(at, style);
+        char kind = 0;
+        if (style.HasBackgroundColour() && style.GetBackgroundColour() != plain) {
+            const wxColour back = style.GetBackgroundColour();
+            kind = back.Green() > back.Red() + 20 ? '+' : back.Red() > back.Green() + 20 ? '-' : 'c';
+        }
+        if (kind != open) {
+            if (open)
+                marked += "]";
+            if (kind)
+                marked += wxString("[") + kind;
+            open = kind;
+        }
+        marked += box->GetRange(at, at + 1);
+    }
+    return marked + (open ? "]" : "");
+}
+
+}  // namespace
+
+TEST_F(ExampleRows, TheDetailShowsTheSelectedLineWholeWithItsChangesMarked)
+{
+    const std::string tail(3000, 'z');
+    MyFrame* frame = Open({"first=1\nkey=v\xc3\xa9lo" + tail + "\nctl\x1b=1\n"}, "[B;=]=[U][A;=]");
+    ExampleList* list = List(frame);
+    wxTextCtrl* detail = frame->RowDetail();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->GetValue(), kNoLineDetailText);
+
+    list->Focus(1);
+    list->Select(1);
+    guitest::ProcessPending();
+    const wxString upperTail(3000, 'Z');
+    // Whole, where the row is cut at 1,000 characters; code points, not bytes.
+    EXPECT_EQ(MarkedDetail(detail), wxString::FromUTF8("Line 2, old:\nkey=[-v\xc3\xa9lo") + wxString(tail) +
+                                         wxString::FromUTF8("]\nnew:\nkey=[+V\xc3\x89LO") + upperTail + "]");
+
+    list->Focus(2);
+    list->Select(2);
+    guitest::ProcessPending();
+    EXPECT_EQ(MarkedDetail(detail), "Line 3, unchanged:\nctl[cESC]=1");
+
+    frame->CommandLine()->SetValue("[T]|");
+    EXPECT_EQ(MarkedDetail(detail), "Line 3, old:\nctl[cESC]=1\nnew:\nctl[cESC]=1[+|]")
+        << "a new command shows at once";
+}
+
+TEST_F(ExampleRows, TheStatusBarNamesLineEndsAndEncoding)
+{
+    const struct {
+        std::string bytes;
+        const char* facts;
+    } rows[] = {
+        {"a\nb\n", "LF, UTF-8"},
+        {"a\r\nb\r\n", "CR LF, UTF-8"},
+        {"a\rb\r", "CR, UTF-8"},
+        {"a\r\nb\nc\n", "mixed, UTF-8"},
+        {"caf\xe9\r\n\r\n", "CR LF, Latin-1"},
+    };
+    for (const auto& row : rows) {
+        guitest::FrameHarness local;
+        MyFrame* frame = local.Open(guitest::StringArray({dir.Write("facts.txt", row.bytes)}), "[T]");
+        wxStatusBar* bar = frame->GetStatusBar();
+        EXPECT_EQ(bar->GetStatusText(bar->GetFieldsCount() - 1), row.facts) << row.bytes;
+        local.Close();
+    }
+    guitest::FrameHarness bytes;
+    bytes.Config().CharacterMode = 1;
+    MyFrame* frame = bytes.Open(guitest::StringArray({dir.Write("bytes.txt", "a\nb\n")}), "[T]");
+    wxStatusBar* bar = frame->GetStatusBar();
+    EXPECT_EQ(bar->GetStatusText(bar->GetFieldsCount() - 1), "LF, bytes");
+}

@@ -206,7 +206,7 @@ TEST_F(ExampleTest, BytesAreShownAsUtf8WhenValidElseAsLatin1)
     } rows[] = {
         {"caf\xc3\xa9 \xe2\x82\xac", wxString::FromUTF8("caf\xc3\xa9 \xe2\x82\xac")},
         {"caf\xe9 \xa4", wxString(L"caf\u00e9 \u00a4")},
-        {std::string("nul\0byte", 8), wxString(L"nul\u2400byte")},
+        {std::string("nul\0byte", 8), wxString(L"nul\u2039NUL\u203abyte")},
     };
     for (const auto& row : rows) {
         guitest::FrameHarness local;

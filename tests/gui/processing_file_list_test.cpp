@@ -90,7 +90,7 @@ TEST_F(FileListTest, UnreadableListIsReportedByItsPath)
     Journal journal;
     wxArrayString paths;
     EXPECT_FALSE(frame->ReadFileList(listPath, paths, false));
-    EXPECT_EQ(journal.Entries(), std::vector<wxString>{"warning: Can't open file " + listPath + ": No such file or directory"});
+    EXPECT_EQ(journal.Entries(), std::vector<wxString>{"warning: Can't open file " + listPath + ": No such file or directory."});
 }
 
 // A FIFO or a device as the list is refused without waiting or reading.
@@ -104,7 +104,7 @@ TEST_F(FileListTest, AFifoOrDeviceAsTheListIsRefusedAtOnce)
         Journal journal;
         wxArrayString paths;
         EXPECT_FALSE(frame->ReadFileList(list, paths, false));
-        EXPECT_EQ(journal.Entries(), std::vector<wxString>{"warning: Can't open file " + list + ": Not a regular file"});
+        EXPECT_EQ(journal.Entries(), std::vector<wxString>{"warning: Can't open file " + list + ": Not a regular file."});
     }
 }
 

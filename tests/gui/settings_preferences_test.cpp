@@ -87,7 +87,8 @@ private:
 
 namespace {
 
-const char* const wrongNumber = "You have entered wrong number.";
+const char* const wrongNumber =
+    "You have entered wrong number.\nThe number of lines is a whole number from 1 to 2147483646.";
 
 class PreferencesCommand : public testing::Test {
 protected:
