@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -87,7 +88,11 @@ private:
         std::string reason;
         if (!DiffFileLines(paths[index], DiffNameOf(paths[index]), *commands[worker], options.stat,
                            checkBinary && walked[index], diffs[index], reason)) {
-            reporter.FileError(FileErrorKind::OpenFailed, paths[index], reason);
+            // Worded as the other modes word a file that is not there.
+            if (reason == SystemReason(ENOENT))
+                reporter.FileError(FileErrorKind::SourceMissing, paths[index], {});
+            else
+                reporter.FileError(FileErrorKind::OpenFailed, paths[index], reason);
             return kFailed;
         }
         if (diffs[index].binary)

@@ -1,5 +1,6 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
 
 #include "frame/my_frame.h"
 #include "language/command.h"

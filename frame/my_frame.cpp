@@ -54,8 +54,8 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
                  wxHtmlHelpController* helpController)
     : wxFrame(nullptr, ID_MAIN_FRAME, title, position, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               wxFrameNameStr),
-      files(std::make_unique<FileSelection>(chosenPaths)),
       recentFiles(std::make_unique<RecentFiles>()),
+      files(std::make_unique<FileSelection>(chosenPaths)),
       config(config),
       helpController(helpController)
 {

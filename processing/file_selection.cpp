@@ -142,7 +142,7 @@ void FileSelection::OnMouseMotion(wxMouseEvent& event)
     if (onTab) {
         const std::size_t position = static_cast<std::size_t>(page);
         const wxString words = MarkWords(MarkOf(position));
-        tip = paths[position] + (words.empty() ? wxString() : "\n" + words[0].Upper() + words.Mid(1) + ".");
+        tip = paths[position] + (words.empty() ? wxString() : "\n" + words.Left(1).Upper() + words.Mid(1) + ".");
     }
     ShowToolTip(*notebook, tip);
 }

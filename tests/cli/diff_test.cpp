@@ -127,7 +127,7 @@ TEST(LnwDiff, NothingToChangeIsStatusZeroAndAProblemTwo)
     EXPECT_EQ(same.out, "");
     const LnwRun missing = RunLnw({"--diff", "[B;=]", "a.txt", "gone.txt"}, "", folder.Path());
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "Can't open file gone.txt: No such file or directory\n");
+    EXPECT_EQ(missing.err, "lnw: The source file gone.txt does not exist.\n");
     EXPECT_NE(missing.out.find("+a\n"), std::string::npos);
     const LnwRun twice = RunLnw({"--diff", "--stat", "-r", "[B;=]", "a.txt", "./a.txt", "dir"}, "", folder.Path());
     EXPECT_EQ(twice.status, 1);
@@ -167,7 +167,7 @@ TEST(LnwRecursive, WalksFoldersWithTheRulesAndRefusesThemWithout)
     EXPECT_NE(all.out.find("tree/many.txt\n"), std::string::npos);
     const LnwRun top = RunLnw({"--files", "tree"}, "", folder.Path());
     EXPECT_EQ(top.out.find("tree/sub"), std::string::npos);
-    EXPECT_EQ(top.err, "Left out 1 binary file.\n");
+    EXPECT_EQ(top.err, "lnw: Left out 1 binary file.\n");
 
     const LnwRun refused = RunLnw({"-i", "[B;=]", "tree"}, "", folder.Path());
     EXPECT_EQ(refused.status, 1);
@@ -189,7 +189,7 @@ TEST(LnwRecursive, ListEntriesThatAreFoldersAreWalked)
     EXPECT_EQ(run.out, folder / "tree/sub/mixed.txt | 3\n" + folder / "tree/crlf.txt | 2\n" +
                            "5 lines change in 2 of 3 files\n");
     const LnwRun withoutR = RunLnw({"--diff", "--stat", "--list", "files.lst", "[B;=]"}, "", folder.Path());
-    EXPECT_EQ(withoutR.err, "The source file tree/sub does not exist.\n");
+    EXPECT_EQ(withoutR.err, "lnw: The source file tree/sub does not exist.\n");
 }
 
 TEST(LnwDiff, BinaryFilesInAFolderAreLeftOutAndCounted)

@@ -143,19 +143,19 @@ TEST(LnwFilter, StreamsLargeInputUnchanged)
 // would have been written to it.
 TEST(LnwFilter, OutputThatCannotBeWrittenFailsTheRun)
 {
-    const std::string error = "lnw: error when writing to standard output: ";
+    const std::string error = "lnw: Error when writing to standard output: ";
     const struct {
         const char* name;
         const char* shell;
         bool large;
         std::string err;
     } rows[] = {
-        {"closed", "exec \"$@\" >&-", false, error + "Bad file descriptor\n"},
-        {"closed, from standard input", "exec \"$@\" >&- <\"$0\"", false, error + "Bad file descriptor\n"},
+        {"closed", "exec \"$@\" >&-", false, error + "Bad file descriptor.\n"},
+        {"closed, from standard input", "exec \"$@\" >&- <\"$0\"", false, error + "Bad file descriptor.\n"},
         {"closed with standard error", "exec \"$@\" >&- 2>&-", false, ""},
-        {"a full device", "exec \"$@\" >/dev/full", false, error + "No space left on device\n"},
-        {"a full device, large", "exec \"$@\" >/dev/full", true, error + "No space left on device\n"},
-        {"a pipe nobody reads", "trap '' PIPE; set -o pipefail; \"$@\" | :", true, error + "Broken pipe\n"},
+        {"a full device", "exec \"$@\" >/dev/full", false, error + "No space left on device.\n"},
+        {"a full device, large", "exec \"$@\" >/dev/full", true, error + "No space left on device.\n"},
+        {"a pipe nobody reads", "trap '' PIPE; set -o pipefail; \"$@\" | :", true, error + "Broken pipe.\n"},
     };
     ScratchFolder folder;
     const std::string input = folder / "in";

@@ -318,7 +318,7 @@ TEST_F(HelpTest, HelpItemShowsTheContents)
 TEST_F(HelpTest, TheManualOpensOverTheWindowAndClosesWithEscOrCtrlW)
 {
     MyFrame* frame = OpenTwoFiles();
-    for (int key : {WXK_ESCAPE, int('W')}) {
+    for (int key : {int(WXK_ESCAPE), int('W')}) {
         wxCommandEvent help(wxEVT_MENU, wxID_HELP);
         frame->ProcessWindowEvent(help);
         wxHtmlHelpFrame* viewer = harness.Help().GetFrame();

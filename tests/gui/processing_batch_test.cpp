@@ -2,6 +2,7 @@
 // Start processing: every file rewritten in place behind a ".bak" backup.
 
 #include <gtest/gtest.h>
+#include <wx/notebook.h>
 #include <wx/filefn.h>
 #include <wx/richmsgdlg.h>
 
@@ -100,7 +101,7 @@ TEST_F(ProcessingTest, SyntaxErrorTouchesNoFile)
     Journal journal;
     Refuse(frame, journal);
     EXPECT_EQ(journal.Entries(), std::vector<wxString>{"box: Linewright: Syntax error. Unable to continue.\n\n"
-                                                       "At character 3: ']' expected. [i]"});
+                                                       "At character 3: a position or ']' expected. [i]"});
     EXPECT_EQ(Read(path), "one\n");
     EXPECT_FALSE(Exists(path + ".bak"));
 }

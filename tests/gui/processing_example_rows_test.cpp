@@ -9,6 +9,7 @@
 #include "processing_journal.h"
 #include "processing/example_list.h"
 #include "processing/file_names_shown.h"
+#include "processing/line_detail_view.h"
 #include "processing/preview_wording.h"
 #include "processing/row_text.h"
 #include "settings/my_file_config.h"

@@ -45,6 +45,8 @@ const std::vector<std::string> allKeysInWritingOrder = {
     "/Preferences/AskBeforeRewriting",
     "/Preferences/Characters",
     "/FileDialogs/LastFolder",
+    "/Preferences/CommandLine/History",
+    "/FileDialogs/RecentFiles",
 };
 
 std::vector<std::string> WithoutMainSizeAndPosition(std::vector<std::string> keys)
@@ -230,7 +232,7 @@ TEST(SettingsConfig, KeysAreWrittenInTheirOrder)
         EXPECT_EQ(writes, c.expected) << "maximized " << c.maximized;
         EXPECT_EQ(SortedKeysOfText(saved), Sorted(c.expected)) << "maximized " << c.maximized;
     }
-    EXPECT_EQ(WithoutMainSizeAndPosition(allKeysInWritingOrder).size(), 18u);
+    EXPECT_EQ(WithoutMainSizeAndPosition(allKeysInWritingOrder).size(), 20u);
 }
 
 TEST(SettingsConfig, MaximizedKeepsThePreviousNormalGeometryInTheFile)
