@@ -201,7 +201,7 @@ TEST(LnwDiff, BinaryFilesInAFolderAreLeftOutAndCounted)
     const LnwRun walked = RunLnw({"--diff", "--stat", "-r", "[B;=]", "tree"}, "", folder.Path());
     EXPECT_EQ(walked.status, 1);
     EXPECT_EQ(walked.out, "tree/a.txt | 1\n1 line changes in 1 of 1 file\n");
-    EXPECT_EQ(walked.err, "Left out 1 binary file.\n");
+    EXPECT_EQ(walked.err, "lnw: Left out 1 binary file.\n");
     const LnwRun all = RunLnw({"--diff", "--stat", "-r", "--binary", "[B;=]", "tree"}, "", folder.Path());
     EXPECT_EQ(all.out, "tree/a.txt | 1\ntree/b.dat | 1\n2 lines change in 2 of 2 files\n");
     const LnwRun named = RunLnw({"--diff", "--stat", "-r", "[B;=]", "tree/b.dat"}, "", folder.Path());
