@@ -45,10 +45,11 @@ xdotool key Return
 shot main-window
 
 # A row clicked in the list: its line whole in the detail below. Rows start
-# below the menu, the tabs and the headings; each is about 24 pixels high.
+# below the menu, the tabs and the headings; each is 23 pixels high.
 row() {
-  eval "\$(xdotool getwindowgeometry --shell "\$window")"
-  xdotool mousemove \$((X + 200)) \$((Y + 118 + 24 * (\$1 - 1))) click 1
+  xdotool mousemove --window "\$window" 200 \$((116 + 23 * (\$1 - 1)))
+  sleep 0.3
+  xdotool click 1
   sleep 0.5
 }
 row 6
