@@ -31,8 +31,9 @@ InputResult TransformInput(int fd, Command& command, OutputBuffer& output, bool&
         output.Block().Push('\n');
         owesLineEnd = false;
     }
-    const StreamOutcome outcome = TransformLineStream(reader, command, output);
-    if (!reader.HasLine() && reader.LineEnd().empty() && !reader.Failed())
+    bool lastLineEnded = false;
+    const StreamOutcome outcome = TransformLineStream(reader, command, output, &lastLineEnded);
+    if (!reader.HasLine() && reader.LineEnd().empty() && !lastLineEnded && !reader.Failed())
         owesLineEnd = true;
     switch (outcome) {
     case StreamOutcome::Done:

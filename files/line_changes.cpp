@@ -29,16 +29,22 @@ CompareOutcome CompareLines(int fd, Command& command, LinesWanted wanted, const 
     LineBuffer after;
     ComparedLine compared;
     std::string_view line;
+    std::string_view fileEnd = reader.LineEnd();  // "\n" before the first line
     const bool every = wanted == LinesWanted::Every;
     for (std::uint64_t row = 0; reader.Next(line); ++row) {
         after.Clear();
         command.TransformAppend(line, after, reader.Known(line));
         const std::string_view made = after.View();
-        if (every || made != line) {
+        const std::string_view end = reader.LineEnd();
+        const std::string_view newEnd = end.empty() && made.empty() ? fileEnd : end;
+        if (!end.empty())
+            fileEnd = end;
+        if (every || made != line || newEnd != end) {
             compared.row = row;
             compared.before = line;
             compared.after = made;
-            compared.end = reader.LineEnd();
+            compared.end = end;
+            compared.newEnd = newEnd;
             if (!visit(compared))
                 return CompareOutcome::Stopped;
         }

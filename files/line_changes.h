@@ -23,7 +23,10 @@ struct ComparedLine {
     std::string_view before;   // the old text, without its line end
     std::string_view after;    // the new text, without its line end
     std::string_view end;      // "\n", "\r\n", "\r", or "" for a last line without one
-    bool Changed() const { return before != after; }
+    // The end the new text is written with: `end`, but a last line without
+    // one that comes out empty gets that of the line before ("\n" if none).
+    std::string_view newEnd;
+    bool Changed() const { return before != after || end != newEnd; }
 };
 
 // Takes each line handed on; returns false to stop.

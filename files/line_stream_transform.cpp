@@ -1,5 +1,6 @@
 #include "files/line_stream_transform.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -69,18 +70,32 @@ StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode
 
 }  // namespace
 
-StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output)
+StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output,
+                                  bool* lastLineEnded)
 {
+    if (lastLineEnded)
+        *lastLineEnded = false;
     // Which lines are UTF-8 is found out once per block, not line by line.
     if (command.CountsCharacters() && command.TakesUtf8())
         reader.CheckUtf8Lines();
     CaseMode mode = CaseMode::Normal;
+    // Copied lines come out empty only when they are, and a last line is not.
     if (command.CopiesLines(mode))
         return CopyLineStream(reader, command, mode, output);
     std::string_view line;
+    std::string_view fileEnd = reader.LineEnd();  // "\n" before the first line
     while (reader.Next(line)) {
+        const std::uint64_t before = output.Produced();
         command.TransformAppend(line, output.Block(), reader.Known(line));
-        output.EndLine(reader.LineEnd());
+        std::string_view end = reader.LineEnd();
+        if (!end.empty()) {
+            fileEnd = end;
+        } else if (output.Produced() == before) {
+            end = fileEnd;
+            if (lastLineEnded)
+                *lastLineEnded = true;
+        }
+        output.EndLine(end);
         if (output.Failed())
             return StreamOutcome::WriteFailed;
         if (reader.NotUtf8())

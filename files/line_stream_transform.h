@@ -12,4 +12,9 @@ enum class StreamOutcome { Done, ReadFailed, WriteFailed, NotUtf8 };
 // byte; stops at the first read or write failure, or as soon as a reader
 // that watches for it finds a byte that is not UTF-8. Leaves the last block
 // in `output` unflushed.
-StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output);
+// A last line without terminator that comes out empty would be no line at
+// all: it gets the terminator of the line before it ("\n" when it is the
+// only one), so that the number of lines stays; `lastLineEnded`, when given,
+// tells whether the output ends with a terminator for that reason.
+StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output,
+                                  bool* lastLineEnded = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "files/file_system.h"
@@ -57,6 +58,8 @@ public:
     // Writes what is pending; false when this or an earlier write failed.
     bool Flush();
     bool Failed() const { return failed; }
+    // Every byte given so far, written or pending.
+    std::uint64_t Produced() const { return written + block.Size(); }
 
 private:
     void Pass(std::string_view bytes) override { Write(bytes.data(), bytes.size()); }
@@ -69,4 +72,5 @@ private:
     std::size_t blockSize;
     LineBuffer block;
     bool failed = false;
+    std::uint64_t written = 0;
 };

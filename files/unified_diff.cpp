@@ -67,7 +67,7 @@ void UnifiedDiff::Add(const ComparedLine& line)
     groupOld.append(line.before);
     groupOld.append(line.end);
     groupNew.append(line.after);
-    groupNew.append(line.end);
+    groupNew.append(line.newEnd);
     if (line.Changed()) {
         groupChanged = true;
         ++changedLines;

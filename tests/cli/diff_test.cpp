@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, LnwDiffRoundTrip,
                                            DiffCase{{}, "Line [C]: [T]"},              // every line
                                            DiffCase{{"--no-keep-lines"}, "[A;=]"},     // empty lines, an empty file
                                            DiffCase{{"--bytes"}, "[U][T]"},
-                                           DiffCase{{}, "[T]\n[T]"}));                 // one line becomes two
+                                           DiffCase{{}, "[T]\n[T]"},                   // one line becomes two
+                                           DiffCase{{}, ""}));                         // empty last lines keep a line end
 
 TEST(LnwDiff, HunksHaveThreeLinesOfContextAndJoinWhenClose)
 {

@@ -76,6 +76,28 @@ TEST(LnwFilter, KeepsEveryLineEnd)
     EXPECT_EQ(RunLnw({"[T]", folder / "a", folder / "empty", folder / "a", folder / "c"}).out, "a\r\nb\na\r\nb\nc");
 }
 
+// A last line without its end that comes out empty keeps its place with
+// the line end of the line before it (LF when it is the only line), in the
+// filter as in place; between files it owes nothing more.
+TEST(LnwFilter, AnEmptyNewLastLineIsNotLost)
+{
+    const struct {
+        std::string input;
+        std::string output;
+    } rows[] = {
+        {"a\nb", "\n\n"}, {"a\r\nb", "\r\n\r\n"}, {"b", "\n"}, {"a\nb\n", "\n\n"},
+    };
+    ScratchFolder folder;
+    for (const auto& row : rows) {
+        EXPECT_EQ(RunLnw({""}, row.input).out, row.output) << row.input;
+        WriteBytes(folder / "f", row.input);
+        EXPECT_EQ(RunLnw({"-i", "--delete-backups", "", folder / "f"}).status, 0);
+        EXPECT_EQ(ReadBytes(folder / "f"), row.output) << "-i on " << row.input;
+    }
+    WriteBytes(folder / "a", "a\nb");
+    EXPECT_EQ(RunLnw({"[T2-]", folder / "a", folder / "a"}).out, "\n\n\n\n");
+}
+
 TEST(LnwFilter, GoesOnAfterAnUnreadableFileAndFailsAtTheEnd)
 {
     ScratchFolder folder;

@@ -73,4 +73,37 @@ TEST(LineEnds, ConvertedLinesKeepTheirEnds)
     }
 }
 
+// A last line without its end that comes out empty would vanish: it gets
+// the end of the line before it, or LF, so that no line is lost. Other
+// lines, and a last line with text, keep their own.
+TEST(LineEnds, AnEmptyNewLastLineGetsTheFilesLineEnd)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "f.txt";
+    const struct {
+        const char* command;
+        std::string before;
+        std::string after;
+    } rows[] = {
+        {"", "a\nb"s, "\n\n"s},
+        {"", "a\r\nb"s, "\r\n\r\n"s},
+        {"", "a\rb"s, "\r\r"s},
+        {"", "a\r\nb\nc"s, "\r\n\n\n"s},
+        {"", "b"s, "\n"s},
+        {"[T2-]", "ab\r\nc"s, "b\r\n\r\n"s},
+        {"[T2-]", "ab\r\ncd"s, "b\r\nd"s},
+        {"[T2-]", "ab\nc\n"s, "b\n\n"s},
+        {"x", "a\nb"s, "x\nx"s},
+    };
+    for (const auto& row : rows) {
+        WriteBytes(path, row.before);
+        Command command;
+        ASSERT_TRUE(command.Parse(row.command));
+        RecordingReporter reporter;
+        std::vector<std::string> kept;
+        ASSERT_TRUE(TransformFile(path, command, false, reporter, kept));
+        EXPECT_EQ(ReadBytes(path), row.after) << "'" << row.command << "' on " << row.before;
+    }
+}
+
 } // namespace
