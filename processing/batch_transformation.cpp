@@ -170,6 +170,9 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     // must still get the processor at once to repaint (bench/gui-responsiveness.sh:
     // at equal priority a repaint waited up to 400 ms, mostly as the dialog showed).
     settings.workerNiceness = 5;
+    // The characters preference, as the preview and lnw take it.
+    const Characters characters = command->GetCharacters();
+    settings.prepare = [characters](Command& own) { own.SetCharacters(characters); };
     // Each worker chooses, file by file, between its own UTF-8 and Latin-1 commands.
     const wxString typed = commandLine->GetValue();
     settings.choiceFor = [typed](Command& parsed) { return std::unique_ptr<CommandChoice>(new FileCommands(parsed, typed)); };
@@ -183,7 +186,9 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
 
     for (const std::string& backup : run.KeptBackups())
         backupFiles.Add(PathFromBytes(backup));
-    lastRun = run.RewrittenFiles();
+    // A run that rewrote nothing leaves the last run's undo as it was.
+    if (run.Rewritten() > 0)
+        lastRun = run.RewrittenFiles();
     files->MarkRun(gatherer.Marks());
     ReloadExample();
     wxLog::FlushActive();

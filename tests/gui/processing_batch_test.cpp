@@ -6,6 +6,7 @@
 #include <wx/filefn.h>
 #include <wx/richmsgdlg.h>
 
+#include "../files/faulty_file_system.h"
 #include "processing_journal.h"
 #include "processing/rewrite_confirmation.h"
 #include "settings/my_file_config.h"
@@ -152,6 +153,36 @@ TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)
     EXPECT_EQ(Read(path), "xx\n");
     EXPECT_EQ(Read(path + ".bak"), "x\n");
     EXPECT_EQ(frame->BackupFiles(), guitest::StringArray({path + ".bak"}));
+}
+
+// A run in which every file failed changed nothing: Undo last processing
+// still puts back the files of the run before it.
+TEST_F(ProcessingTest, ARunThatRewroteNothingKeepsTheUndoOfTheRunBefore)
+{
+    const wxString a = dir.Write("a.txt", "a\n");
+    const wxString b = dir.Write("b.txt", "b\n");
+    MyFrame* frame = harness.Open(guitest::StringArray({a}), "[U][T]");
+    Journal journal;
+    Process(frame, journal);
+    ASSERT_EQ(Read(a), "A\n");
+    frame->OpenFiles(guitest::StringArray({b}));
+    FaultyFileSystem refusing;
+    refusing.before = [](const FaultyFileSystem::Step& step) {
+        return step.call == FaultyFileSystem::Call::Open && step.name == "b.txt" ? EACCES : 0;
+    };
+    frame->SetProcessingWorkers(1);
+    frame->SetProcessingFileSystem(refusing);
+    ProcessWithProblems(frame, journal);
+    ASSERT_EQ(Read(b), "b\n");
+
+    wxUpdateUIEvent update(ID_UNDO_PROCESSING);
+    frame->OnUpdateUndoProcessing(update);
+    EXPECT_TRUE(update.GetEnabled());
+    ASSERT_EQ(frame->LastRun().size(), 1u);
+    EXPECT_EQ(frame->LastRun()[0].path, a.utf8_string());
+    wxCommandEvent undo;
+    wxTEST_DIALOG(frame->OnUndoProcessing(undo), JournalBox(journal, frame));
+    EXPECT_EQ(Read(a), "a\n");
 }
 
 TEST_F(ProcessingTest, WithoutKeptBackupsNoBackupIsLeft)

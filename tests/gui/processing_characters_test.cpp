@@ -3,6 +3,7 @@
 // is refused for that file; a syntax error says where.
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -139,6 +140,29 @@ TEST_F(CharactersTest, TheBytesPreferenceCountsBytes)
     frame->ApplyCommandPreferences();
     Type(frame, "[U][T1,2] ");
     EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{wxString::FromUTF8("NÉ ")}));
+}
+
+// What the preview shows is what the run writes, bytes included.
+TEST_F(CharactersTest, TheBytesPreferenceHoldsForTheRunAsForThePreview)
+{
+    const struct {
+        int mode;
+        const char* written;
+    } rows[] = {{1, "N\xc3\xa9\n"}, {0, "N\xc3\x89\n"}};
+    for (const auto& row : rows) {
+        const wxString path = dir.Write("utf8.txt", "né\n");
+        harness.Config().CharacterMode = row.mode;
+        MyFrame* frame = harness.Open(Paths({path}), "[U][T]");
+        const std::vector<wxString> shown = Column(frame->CurrentList(), ExampleList::NewColumn);
+        Journal journal;
+        wxCommandEvent start;
+        wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<ProcessingDialog>(), JournalBox(journal, frame));
+        EXPECT_EQ(guitest::ReadBytes(path), row.written) << "mode " << row.mode;
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].utf8_string() + "\n", row.written) << "mode " << row.mode;
+        EXPECT_TRUE(harness.Close());
+        wxRemoveFile(path + ".bak");
+    }
 }
 
 }  // namespace
