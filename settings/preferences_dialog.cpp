@@ -108,8 +108,11 @@ void PreferencesDialog::SetValues(const PreferenceValues& values)
 void PreferencesDialog::GetValues(PreferenceValues& values) const
 {
     values.WhatToLoad = LinesToLoadOf(m_show_choice->GetSelection());
+    // A count that is no valid number is none, never the number it begins with.
+    const wxString text = m_shown_lines_count->GetValue();
     long count = 0;
-    m_shown_lines_count->GetValue().ToCLong(&count, 10);
+    if (!IsValidLinesCount(text) || !text.ToCLong(&count, 10))
+        count = 0;
     values.LoadLinesCount = static_cast<int>(count);
     values.RefreshAutomatically = m_refresh_choice->GetSelection() != RefreshOnEnter;
     values.KeepBackupFiles = m_keep_backup_files->GetValue();

@@ -201,15 +201,18 @@ TEST_F(PreferencesCommand, LineCountsAreCheckedOnOk)
 TEST_F(PreferencesCommand, AnUnusableCountInTheDisabledFieldIsNotStored)
 {
     for (int index : {0, 1}) {
-        Config().WhatToLoad = 2;
-        Config().LoadLinesCount = 5;
-        Run([index](PreferencesDialog& d) {
-            Choose(ShowChoice(d), index);
-            LinesCount(d)->ChangeValue("abc");  // ignored: the field is disabled
-            return PressOk(d);
-        });
-        EXPECT_EQ(Config().WhatToLoad, index);
-        EXPECT_EQ(Config().LoadLinesCount, 5) << "index " << index;
+        // Ignored, the field being disabled; never stored in part ("1e3" is not 1).
+        for (const char* text : {"abc", "1e3", "12abc", "1.5", "-4"}) {
+            Config().WhatToLoad = 2;
+            Config().LoadLinesCount = 5;
+            Run([index, text](PreferencesDialog& d) {
+                Choose(ShowChoice(d), index);
+                LinesCount(d)->ChangeValue(text);
+                return PressOk(d);
+            });
+            EXPECT_EQ(Config().WhatToLoad, index);
+            EXPECT_EQ(Config().LoadLinesCount, 5) << "index " << index << ", text " << text;
+        }
     }
     Run([](PreferencesDialog& d) {
         Choose(ShowChoice(d), 2);
