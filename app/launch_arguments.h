@@ -16,6 +16,9 @@ struct LaunchArguments {
 // file named "--help" can still be opened.
 LaunchArguments ParseLaunchArguments(const std::vector<std::string>& arguments);
 
+// The exit status after a command line that was refused.
+constexpr int kUsageExitStatus = 2;
+
 // The texts of --help and --version, each ending in a newline.
 std::string LaunchUsage();
 std::string LaunchVersion();

@@ -79,6 +79,8 @@ void LinewrightApp::RegisterHelpFileSystem()
     }
 }
 
+int LinewrightApp::notStartedStatus = 1;
+
 LinewrightApp::LinewrightApp() = default;
 LinewrightApp::~LinewrightApp() = default;
 
@@ -92,6 +94,7 @@ bool LinewrightApp::OnInit()
 
 bool LinewrightApp::Launch(const LaunchArguments& arguments)
 {
+    notStartedStatus = 0;
     switch (arguments.action) {
     case LaunchArguments::Action::ShowHelp:
         std::fputs(LaunchUsage().c_str(), stdout);
@@ -102,10 +105,13 @@ bool LinewrightApp::Launch(const LaunchArguments& arguments)
     case LaunchArguments::Action::Refuse:
         std::fprintf(stderr, "linewright: %s (see linewright --help)\n",
                      arguments.problem.c_str());
+        notStartedStatus = kUsageExitStatus;
         return false;
     case LaunchArguments::Action::Start:
         break;
     }
+    // Until the start screen was left or the main window made.
+    notStartedStatus = 1;
     RegisterHelpFileSystem();
     if (!LoadResources(SearchFolders()))
         return false;
@@ -136,8 +142,10 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments)
     } else {
         StartScreenDialog startScreen(nullptr);
         startScreen.m_folder = MyFileConfig::StoredLastFolder(program::ConfigName);
-        if (startScreen.ShowModal() != wxID_OK)
+        if (startScreen.ShowModal() != wxID_OK) {
+            notStartedStatus = 0;  // the user's choice
             return false;
+        }
         chosenFolder = startScreen.m_folder;
         filesChosenOneByOne = startScreen.m_standard_files;
         if (filesChosenOneByOne)

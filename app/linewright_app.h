@@ -39,6 +39,12 @@ public:
     // Lets the help controller read the manual, a zipped help book.
     static void RegisterHelpFileSystem();
 
+    // The exit status of a start that ended without the main window (where
+    // the toolkit would give -1, seen as 255): 0 for --help, --version and a
+    // start screen left by Exit, 2 for a refused command line, 1 when the
+    // program could not start.
+    static int NotStartedStatus() { return notStartedStatus; }
+
     MyFileConfig* Config() const { return config.get(); }
     wxHtmlHelpController* HelpController() const { return helpController.get(); }
 
@@ -55,4 +61,5 @@ private:
     std::unique_ptr<wxFileConfig> helpConfig;
     std::unique_ptr<wxHtmlHelpController> helpController;
     wxWeakRef<MyFrame> frame;
+    static int notStartedStatus;
 };

@@ -8,8 +8,9 @@
 
 wxIMPLEMENT_APP_NO_MAIN(LinewrightApp);
 
-// --help and --version answer before the toolkit starts, so they work
-// without a graphical session; everything else goes to the application.
+// --help, --version and a refused command line answer before the toolkit
+// starts, so they work without a graphical session; everything else goes to
+// the application.
 int main(int argc, char** argv)
 {
     OpenStandardDescriptors();
@@ -23,5 +24,10 @@ int main(int argc, char** argv)
         std::fputs(LaunchVersion().c_str(), stdout);
         return 0;
     }
-    return wxEntry(argc, argv);
+    if (arguments.action == LaunchArguments::Action::Refuse) {
+        std::fprintf(stderr, "linewright: %s (see linewright --help)\n", arguments.problem.c_str());
+        return kUsageExitStatus;
+    }
+    const int status = wxEntry(argc, argv);
+    return status == -1 ? LinewrightApp::NotStartedStatus() : status;
 }

@@ -1,6 +1,9 @@
 // Starting the program: its command line, where it finds its resources and
 // manual, and files dropped on its window.
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,6 +72,48 @@ TEST(LaunchArgumentsTest, HelpAndVersionTexts)
     EXPECT_EQ(LaunchUsage().rfind("Usage: linewright [FILE...]\n", 0), 0u);
     EXPECT_NE(LaunchUsage().find("lnw"), std::string::npos);
     EXPECT_EQ(LaunchVersion(), "Linewright 0.01\n");
+}
+
+// The program itself, as a shell starts it: its exit status and what it
+// printed on standard error.
+struct ProgramRun {
+    int status = -1;
+    std::string errors;
+};
+
+ProgramRun RunProgram(const std::string& arguments)
+{
+    const fs::path program = fs::path(guitest::LnwBinary().utf8_string()).parent_path() / "linewright";
+    guitest::TempDir dir;
+    const std::string errors = dir.PathOf("errors").utf8_string();
+    const std::string line = "'" + program.string() + "' " + arguments + " >/dev/null 2>'" + errors + "'";
+    ProgramRun run;
+    const int status = std::system(line.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = guitest::ReadBytes(dir.PathOf("errors"));
+    return run;
+}
+
+TEST(ExitStatusTest, UsageErrorsEndWithTwoAndOneMessageAnswersEndWithZero)
+{
+    ASSERT_FALSE(guitest::LnwBinary().empty());
+    struct Row {
+        const char* arguments;
+        int status;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"--bogus", 2, "linewright: unknown option --bogus (see linewright --help)\n"},
+        {"--list", 2, "linewright: option --list needs a file with file list (see linewright --help)\n"},
+        {"--help", 0, ""},
+        {"--version", 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        const ProgramRun run = RunProgram(row.arguments);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.errors, row.message);
+    }
 }
 
 struct FoldersRow {

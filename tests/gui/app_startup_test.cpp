@@ -119,6 +119,7 @@ TEST_F(StartUpTest, ExitOnTheStartScreenEndsWithoutConfiguration)
     bool started = true;
     wxTEST_DIALOG(started = guitest::RunStartUp(), wxExpectModal<StartScreenDialog>::Exit());
     EXPECT_FALSE(started);
+    EXPECT_EQ(LinewrightApp::NotStartedStatus(), 0) << "leaving is a normal exit";
     EXPECT_FALSE(guitest::App().Config());
     EXPECT_FALSE(guitest::App().HelpController());
     EXPECT_TRUE(NoMainFrameLeft());
@@ -157,6 +158,7 @@ TEST_F(StartUpTest, MissingResourceStopsBeforeTheStartScreen)
         guitest::ClearLog();
         // Any dialog shown here fails the test: the start screen must not appear.
         EXPECT_FALSE(guitest::RunStartUp());
+        EXPECT_EQ(LinewrightApp::NotStartedStatus(), 1);
         EXPECT_EQ(wxXmlResource::Get()->GetResourceNode("start_screen") != nullptr,
                   row.startScreenLoaded);
         EXPECT_FALSE(wxXmlResource::Get()->GetResourceNode("main_panel"));

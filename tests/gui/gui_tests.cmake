@@ -20,7 +20,7 @@ if(LNW_GUI_TEST_SOURCES)
     add_executable(${name} ${source})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE lnw_gui_test_support)
-    add_dependencies(${name} linewright_data lnw)
+    add_dependencies(${name} linewright_data lnw linewright)
     add_test(NAME ${name}
       COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
