@@ -6,23 +6,25 @@ endif()
 
 set(LNW_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 
-# The libraries under test carry the sanitizers and libFuzzer's coverage hooks.
+# The libraries under test carry the sanitizers and libFuzzer's coverage hooks;
+# whatever links them (lnw too) links the sanitizers' runtime, which holds the hooks.
 foreach(library lnw_language lnw_files)
   target_compile_options(${library} PRIVATE ${LNW_SANITIZERS} -fsanitize=fuzzer-no-link -fno-omit-frame-pointer)
+  target_link_options(${library} INTERFACE ${LNW_SANITIZERS})
 endforeach()
 
 # parse_transform_fuzzer: bytes mode against a byte reference;
-# utf8_transform_fuzzer: UTF-8 lines against a code point reference.
-foreach(fuzzer parse_transform_fuzzer utf8_transform_fuzzer)
-  add_executable(${fuzzer} ${CMAKE_SOURCE_DIR}/tests/fuzz/${fuzzer}.cpp)
-  target_compile_options(${fuzzer} PRIVATE -fsanitize=fuzzer ${LNW_SANITIZERS} -fno-omit-frame-pointer)
-  target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer ${LNW_SANITIZERS})
-  target_link_libraries(${fuzzer} PRIVATE lnw_language PkgConfig::UTF8PROC)
-endforeach()
-
+# utf8_transform_fuzzer: UTF-8 lines against a code point reference;
 # line_split_fuzzer: line reader, line scanner and the line stream transform
 # against a plain splitter, with reads and blocks of every size.
-add_executable(line_split_fuzzer ${CMAKE_SOURCE_DIR}/tests/fuzz/line_split_fuzzer.cpp)
-target_compile_options(line_split_fuzzer PRIVATE -fsanitize=fuzzer ${LNW_SANITIZERS} -fno-omit-frame-pointer)
-target_link_options(line_split_fuzzer PRIVATE -fsanitize=fuzzer ${LNW_SANITIZERS})
-target_link_libraries(line_split_fuzzer PRIVATE lnw_files PkgConfig::UTF8PROC)
+foreach(fuzzer parse_transform_fuzzer utf8_transform_fuzzer line_split_fuzzer)
+  set(library lnw_language)
+  if(fuzzer STREQUAL line_split_fuzzer)
+    set(library lnw_files)
+  endif()
+  add_executable(${fuzzer} ${CMAKE_SOURCE_DIR}/tests/fuzz/${fuzzer}.cpp)
+  target_include_directories(${fuzzer} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${fuzzer} PRIVATE -fsanitize=fuzzer ${LNW_SANITIZERS} -fno-omit-frame-pointer)
+  target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer ${LNW_SANITIZERS})
+  target_link_libraries(${fuzzer} PRIVATE ${library} PkgConfig::UTF8PROC)
+endforeach()

@@ -9,8 +9,14 @@ separate_arguments(LNW_WX_CXX_FLAGS UNIX_COMMAND "${wxWidgets_CXX_FLAGS}")
 target_compile_options(lnw_wx INTERFACE ${LNW_WX_CXX_FLAGS})
 target_link_libraries(lnw_wx INTERFACE ${wxWidgets_LIBRARIES})
 
+# What each GUI folder may include besides its own (see the layout in README.md).
+lnw_folder_library(lnw_settings settings files language
+  frame/my_frame.h frame/command_history.h frame/text_undo.h)
+lnw_folder_library(lnw_frame frame files language
+  settings/my_file_config.h settings/lines_to_load.h processing/file_selection.h)
+lnw_folder_library(lnw_processing processing frame settings files language)
+lnw_folder_library(lnw_app app frame settings processing files language)
 foreach(folder settings frame processing app)
-  lnw_folder_library(lnw_${folder} ${folder})
   target_link_libraries(lnw_${folder} PUBLIC lnw_wx lnw_files lnw_program_version)
 endforeach()
 
@@ -23,9 +29,11 @@ target_link_libraries(lnw_frame PUBLIC lnw_processing lnw_settings)
 target_link_libraries(lnw_processing PUBLIC lnw_frame lnw_settings)
 target_link_libraries(lnw_app PUBLIC lnw_frame lnw_processing lnw_settings)
 
-# Everything of the program except its entry point, so the GUI tests run the real classes.
+# Everything of the program except its entry point, so the GUI tests run the
+# real classes; its users (app/main.cpp, tests, benchmarks) see every header.
 add_library(linewright_gui INTERFACE)
 target_link_libraries(linewright_gui INTERFACE lnw_app)
+target_include_directories(linewright_gui INTERFACE ${CMAKE_SOURCE_DIR})
 
 add_executable(linewright app/main.cpp)
 target_link_libraries(linewright PRIVATE linewright_gui)

@@ -3,7 +3,7 @@
 #include <wx/msgdlg.h>
 
 #include "frame/my_frame.h"
-#include "settings/manual_check.h"
+#include "frame/manual_check.h"
 #include "frame/resource_files.h"
 #include "language/command.h"
 #include "program_version.h"
@@ -47,6 +47,12 @@ void MyFrame::ShowManual()
         return;
     if (ManualAvailable(*helpController, this))
         ShowManualContents(*helpController, this);
+}
+
+void MyFrame::ShowManualSection(wxWindow* over, const wxString& section)
+{
+    if (helpController && ManualAvailable(*helpController, over))
+        helpController->DisplaySection(section);
 }
 
 void MyFrame::OnHelp(wxCommandEvent&)

@@ -15,7 +15,6 @@
 #include "frame/recent_files.h"
 #include "frame/resource_files.h"
 #include "language/command.h"
-#include "processing/example_list.h"
 #include "processing/file_selection.h"
 #include "settings/my_file_config.h"
 
@@ -167,11 +166,8 @@ void MyFrame::StoreWindowState()
     const wxSize size = GetSize();
     const wxPoint position = GetPosition();
     const bool maximized = IsMaximized();
-    const ExampleList* list = CurrentExampleList();
-    if (list)
-        config->SetMainGeometry(size, position, maximized, false,
-                                list->GetColumnWidth(ExampleList::OldColumn),
-                                list->GetColumnWidth(ExampleList::NewColumn));
-    else
-        config->SetMainGeometry(size, position, maximized, true, -1, -1);
+    int oldWidth = -1;
+    int newWidth = -1;
+    const bool noExample = !CurrentColumnWidths(oldWidth, newWidth);
+    config->SetMainGeometry(size, position, maximized, noExample, oldWidth, newWidth);
 }

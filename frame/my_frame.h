@@ -71,6 +71,8 @@ public:
     void OnHelp(wxCommandEvent& event);
     void OnHelpRequest(wxHelpEvent& event);
     void ShowManual();
+    // One page of the manual, for a dialog (over) that has its own help.
+    void ShowManualSection(wxWindow* over, const wxString& section);
     void OnAbout(wxCommandEvent& event);
     void OnPreviousFile(wxCommandEvent& event);
     void OnNextFile(wxCommandEvent& event);
@@ -168,6 +170,8 @@ private:
     bool RefuseIncompletePanel(const wxString& missingControl);
     void FitToMainPanel();
     ExampleList* CurrentExampleList() const;
+    // The current page's example column widths; false when no page shows an example.
+    bool CurrentColumnWidths(int& oldWidth, int& newWidth) const;
 
     wxPanel* mainPanel = nullptr;
     wxNotebook* fileNotebook = nullptr;

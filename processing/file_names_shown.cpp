@@ -4,7 +4,7 @@
 
 #include <wx/filename.h>
 
-#include "app/program_constants.h"
+#include "program_version.h"
 
 wxString WindowTitle(const wxString& path)
 {

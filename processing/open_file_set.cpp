@@ -38,6 +38,16 @@ ExampleList* MyFrame::CurrentExampleList() const
     return files->CurrentPage();
 }
 
+bool MyFrame::CurrentColumnWidths(int& oldWidth, int& newWidth) const
+{
+    const ExampleList* list = CurrentExampleList();
+    if (!list)
+        return false;
+    oldWidth = list->GetColumnWidth(ExampleList::OldColumn);
+    newWidth = list->GetColumnWidth(ExampleList::NewColumn);
+    return true;
+}
+
 void MyFrame::CreatePages(int first)
 {
     Freeze();

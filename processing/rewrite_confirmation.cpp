@@ -2,7 +2,7 @@
 
 #include <wx/richmsgdlg.h>
 
-#include "app/program_constants.h"
+#include "program_version.h"
 
 wxString RewriteQuestion(std::size_t files, bool keepBackups)
 {

@@ -37,7 +37,10 @@ PreferenceValues DefaultPreferences()
 void MyFrame::OnPreferences(wxCommandEvent&)
 {
     PreferenceValues values = StoredPreferences(*config);
-    PreferencesDialog dialog(this, values, DefaultPreferences(), helpController);
+    PreferencesDialog dialog(this, values, DefaultPreferences(),
+                             [this](wxWindow* over, const wxString& section) {
+                                 ShowManualSection(over, section);
+                             });
     if (!dialog.IsLoaded())
         return;
 

@@ -1,17 +1,16 @@
 #include "settings/preferences_dialog.h"
 
 #include <climits>
+#include <utility>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/html/helpctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 #include <wx/xrc/xmlres.h>
 
 #include "program_version.h"
-#include "settings/manual_check.h"
 
 namespace {
 
@@ -65,8 +64,11 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 PreferencesDialog::PreferencesDialog(wxWindow* parent, const PreferenceValues& current,
-                                     const PreferenceValues& defaults, wxHtmlHelpController* help)
-    : wxDialog(), m_default_values(defaults), m_lines_count(current.LoadLinesCount), m_help(help)
+                                     const PreferenceValues& defaults, HelpShower showHelp)
+    : wxDialog(),
+      m_default_values(defaults),
+      m_lines_count(current.LoadLinesCount),
+      m_show_help(std::move(showHelp))
 {
     m_loaded = wxXmlResource::Get()->LoadDialog(this, parent, "preferences_dialog");
     if (!m_loaded)
@@ -180,8 +182,8 @@ void PreferencesDialog::OnResetPreferences(wxCommandEvent&)
 
 void PreferencesDialog::OnHelp(wxHelpEvent&)
 {
-    if (m_help && ManualAvailable(*m_help, this))
-        m_help->DisplaySection(wxString(helpSection));
+    if (m_show_help)
+        m_show_help(this, helpSection);
 }
 
 void PreferencesDialog::OnHelpButton(wxCommandEvent&)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -8,7 +10,6 @@
 class wxCheckBox;
 class wxChoice;
 class wxHelpEvent;
-class wxHtmlHelpController;
 class wxInitDialogEvent;
 class wxKeyEvent;
 class wxTextCtrl;
@@ -18,8 +19,11 @@ class wxUpdateUIEvent;
 // records; the dialog never touches the configuration store itself.
 class PreferencesDialog : public wxDialog {
 public:
+    // Shows the manual's page `section`, any message about it over `dialog`.
+    using HelpShower = std::function<void(wxWindow* dialog, const wxString& section)>;
+
     PreferencesDialog(wxWindow* parent, const PreferenceValues& current,
-                      const PreferenceValues& defaults, wxHtmlHelpController* help);
+                      const PreferenceValues& defaults, HelpShower showHelp);
 
     // False when the "preferences_dialog" resource could not be loaded; such
     // a dialog has no window and must not be shown.
@@ -46,7 +50,7 @@ private:
     PreferenceValues m_default_values;
     int m_lines_count;
     wxString m_lines_count_text;
-    wxHtmlHelpController* m_help;
+    HelpShower m_show_help;
 
     bool m_loaded = false;
     wxChoice* m_show_choice = nullptr;

@@ -9,8 +9,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/fileconf.h>
-#include <wx/filename.h>
-#include <wx/html/helpctrl.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -440,26 +438,18 @@ TEST_F(PreferencesCommand, MissingResourceShowsNothing)
     guitest::ClearLog();
 }
 
-// Records the pages asked for instead of opening the help window; it holds
-// a small book unless told to go without.
-class RecordingHelp : public wxHtmlHelpController {
-public:
-    explicit RecordingHelp(bool withBook = true) : wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr)
+// Records the pages the dialog asks for, and the window it asks over,
+// instead of opening the help window.
+struct RecordingHelp {
+    PreferencesDialog::HelpShower Shower()
     {
-        if (!withBook)
-            return;
-        const wxString book = folder.PathOf("lnw.htb");
-        guitest::WriteHelpBook(book, "Test manual");
-        AddBook(wxFileName(book));
+        return [this](wxWindow* over, const wxString& section) {
+            sections.push_back(section.utf8_string());
+            overs.push_back(over);
+        };
     }
-    using wxHtmlHelpController::DisplaySection;
-    bool DisplaySection(const wxString& section) override
-    {
-        sections.push_back(section.utf8_string());
-        return true;
-    }
-    guitest::TempDir folder;
     std::vector<std::string> sections;
+    std::vector<wxWindow*> overs;
 };
 
 TEST(PreferencesHelp, HelpButtonF1AndHelpRequestShowThePreferencesPage)
@@ -485,11 +475,12 @@ TEST(PreferencesHelp, HelpButtonF1AndHelpRequestShowThePreferencesPage)
     };
     for (const Case& c : cases) {
         RecordingHelp help;
-        PreferencesDialog dialog(nullptr, PreferenceValues(), PreferenceValues(), &help);
+        PreferencesDialog dialog(nullptr, PreferenceValues(), PreferenceValues(), help.Shower());
         ASSERT_TRUE(dialog.IsLoaded());
         const int result = guitest::ShowModalWhile(dialog, [&] {
             c.ask(dialog);
             EXPECT_EQ(help.sections, page) << c.how;
+            EXPECT_EQ(help.overs, std::vector<wxWindow*>{&dialog}) << c.how;
             EXPECT_TRUE(dialog.IsModal()) << "help leaves the dialog open";
             dialog.EndModal(wxID_CANCEL);
         });
@@ -497,27 +488,35 @@ TEST(PreferencesHelp, HelpButtonF1AndHelpRequestShowThePreferencesPage)
     }
 }
 
+// The frame's help controller holds no book: Help in the frame's preferences
+// dialog says so over the dialog, which stays open.
 TEST(PreferencesHelp, WithoutTheManualHelpSaysSo)
 {
-    RecordingHelp help(false);
-    PreferencesDialog dialog(nullptr, PreferenceValues(), PreferenceValues(), &help);
-    ASSERT_TRUE(dialog.IsLoaded());
+    guitest::FrameHarness harness;
+    harness.Help();
+    MyFrame* frame = harness.Open(guitest::StringArray({guitest::TempFile("prefs.txt", "one\n")}));
+    ASSERT_NE(frame, nullptr);
+    PreferencesDialog* shown = nullptr;
+    bool stillShown = false;
     guitest::MessageBoxRecord box;
-    const int result = guitest::ShowModalWhile(dialog, [&] {
-        wxTEST_DIALOG(guitest::PressButton(dialog, wxID_HELP),
-                      guitest::ExpectMessageBox(wxID_OK, &box).Describe("no manual"));
-        dialog.EndModal(wxID_CANCEL);
-    });
-    EXPECT_EQ(result, wxID_CANCEL);
+    wxCommandEvent event(wxEVT_MENU, wxID_PREFERENCES);
+    wxTEST_DIALOG(frame->OnPreferences(event),
+                  wxExpectModal<PreferencesDialog>([&](PreferencesDialog& d) {
+                      shown = &d;
+                      guitest::PressButton(d, wxID_HELP);
+                      stillShown = d.IsShown();
+                      return wxID_CANCEL;
+                  }),
+                  guitest::ExpectMessageBox(wxID_OK, &box).Describe("no manual"));
     EXPECT_TRUE(box.message.StartsWith("The manual could not be found.")) << box.message;
-    EXPECT_EQ(box.parent, &dialog);
-    EXPECT_TRUE(help.sections.empty());
+    EXPECT_EQ(box.parent, shown);
+    EXPECT_TRUE(stillShown);
 }
 
 TEST(PreferencesHelp, OtherKeysStillReachTheControls)
 {
     RecordingHelp help;
-    PreferencesDialog dialog(nullptr, PreferenceValues(), PreferenceValues(), &help);
+    PreferencesDialog dialog(nullptr, PreferenceValues(), PreferenceValues(), help.Shower());
     ASSERT_TRUE(dialog.IsLoaded());
     wxKeyEvent key(wxEVT_CHAR_HOOK);
     key.m_keyCode = WXK_F2;

@@ -1,4 +1,4 @@
-#include "settings/manual_check.h"
+#include "frame/manual_check.h"
 
 #include <algorithm>
 
