@@ -3,40 +3,45 @@ BUILD_DIR := build
 FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+CONFIGURE := cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 
 # The build runs make again inside build/; its folder changes are no news.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build test run install deb screenshots bench fuzz clean
+.PHONY: all deps build test run install deb screenshots bench fuzz clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh build
 
-configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The programs alone. A build folder made here leaves the tests out (their
+# tools are not needed); one that `make test` made keeps them, but only the
+# programs are built.
+build: deps
+	@test -f $(BUILD_DIR)/CMakeCache.txt || $(CONFIGURE) -DLNW_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target programs
 
-build: configure
+test:
+	@bash scripts/install-deps.sh build test
+	@$(CONFIGURE) -DLNW_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
-
-test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The program is a window: it needs a graphical session (X11 or Wayland).
-run: build
+run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "make run needs a graphical session (no DISPLAY or WAYLAND_DISPLAY is set)."; \
-	  echo "Without one, use the filter: $(BUILD_DIR)/lnw --help"; \
+	  echo "Without one, use the filter: make build, then $(BUILD_DIR)/lnw --help"; \
 	  exit 1; \
 	fi
+	@$(MAKE) build
 	@cd $(BUILD_DIR) && ./linewright
 
-# Installs linewright, lnw, their data, manual, man pages, menu entry and icons.
-install: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
-	@cmake --install $(BUILD_DIR)
+# Installs linewright, lnw, their data, manual, man pages, menu entry and icons;
+# what is built already is not built again.
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # A Debian package: sudo apt install ./$(BUILD_DIR)/package/linewright_*.deb
 deb: build

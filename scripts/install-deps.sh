@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when any is missing.
-# Usage: scripts/install-deps.sh [build|bench|kernel|fuzz|screenshots]...   (build is always included)
+# Usage: scripts/install-deps.sh [build|test|lint|bench|kernel|fuzz|screenshots]...
+#   (build is always included)
 set -euo pipefail
 
-build_packages=(g++ make cmake pkg-config libgtest-dev libwxgtk3.2-dev libutf8proc-dev xvfb xauth zip gzip git patch
-  librsvg2-bin desktop-file-utils appstream xdotool dpkg-dev file
-  fonts-freefont-ttf)
+# The programs, their manual, icons and man pages, and the Debian package.
+build_packages=(g++ make cmake pkg-config libwxgtk3.2-dev libutf8proc-dev zip gzip git
+  librsvg2-bin dpkg-dev file fonts-freefont-ttf)
+# The tests: Google Test, a virtual display with a window manager, and the
+# tools the tests compare with or check the installation by.
+test_packages=(libgtest-dev xvfb xauth openbox xdotool patch desktop-file-utils appstream)
+lint_packages=(lintian devscripts appstream)
 bench_packages=(hyperfine mawk gawk locales perl sed coreutils time xdotool imagemagick)
 fuzz_packages=(clang libclang-rt-14-dev)
 # The whole-tree benchmark: the Linux kernel source, and the tools it is measured against.
@@ -16,6 +21,8 @@ wanted=("${build_packages[@]}")
 for task in "$@"; do
   case "$task" in
     build) ;;
+    test) wanted+=("${test_packages[@]}") ;;
+    lint) wanted+=("${lint_packages[@]}") ;;
     bench) wanted+=("${bench_packages[@]}") ;;
     fuzz) wanted+=("${fuzz_packages[@]}") ;;
     kernel) wanted+=("${kernel_packages[@]}") ;;
