@@ -1,11 +1,13 @@
 #include "settings/preferences_dialog.h"
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 #include <wx/xrc/xmlres.h>
@@ -60,6 +62,7 @@ wxBEGIN_EVENT_TABLE(PreferencesDialog, wxDialog)
     // GTK turns neither the Help button nor F1 into a help request by itself.
     EVT_BUTTON(wxID_HELP, PreferencesDialog::OnHelpButton)
     EVT_CHAR_HOOK(PreferencesDialog::OnCharHook)
+    EVT_SIZE(PreferencesDialog::OnSize)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -77,11 +80,35 @@ PreferencesDialog::PreferencesDialog(wxWindow* parent, const PreferenceValues& c
 
     m_shown_lines_count->SetValidator(wxTextValidator(wxFILTER_NUMERIC, &m_lines_count_text));
 
-    // Wider is allowed, taller or shorter is not.
-    const wxSize best = GetEffectiveMinSize();
-    SetSizeHints(best.GetWidth(), best.GetHeight(), -1, best.GetHeight());
+    // Wider is allowed, taller or shorter is not (see DoSetSizeHints).
+    SetMinSize(GetEffectiveMinSize());
 
     SetValues(current);
+}
+
+void PreferencesDialog::DoSetSizeHints(int minW, int minH, int maxW, int, int incW, int incH)
+{
+    wxDialog::DoSetSizeHints(minW, minH, maxW, minH, incW, incH);
+}
+
+// Sized while the toolkit took the manager's frame to be another size than
+// it is, the dialog would be left too short for its buttons: once it knows,
+// the dialog grows to what its controls need.
+void PreferencesDialog::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!GetSizer())
+        return;
+    const wxSize need = GetSizer()->GetMinSize();
+    const wxSize have = GetClientSize();
+    if (have.GetHeight() >= need.GetHeight() && have.GetWidth() >= need.GetWidth())
+        return;
+    CallAfter([this, need] {
+        SetMinClientSize(need);
+        const wxSize have = GetClientSize();
+        if (have.GetHeight() < need.GetHeight() || have.GetWidth() < need.GetWidth())
+            SetClientSize(std::max(have.GetWidth(), need.GetWidth()), need.GetHeight());
+    });
 }
 
 void PreferencesDialog::FetchControls()

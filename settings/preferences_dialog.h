@@ -12,6 +12,7 @@ class wxChoice;
 class wxHelpEvent;
 class wxInitDialogEvent;
 class wxKeyEvent;
+class wxSizeEvent;
 class wxTextCtrl;
 class wxUpdateUIEvent;
 
@@ -32,6 +33,13 @@ public:
     void SetValues(const PreferenceValues& values);
     void GetValues(PreferenceValues& values) const;
 
+protected:
+    // Never taller than the least height, in every setting of the limits:
+    // the toolkit sets them again when it learns the size of the window
+    // manager's frame, which it may take over from another window (the
+    // manual's), so a limit set once could fall below the least height.
+    void DoSetSizeHints(int minW, int minH, int maxW, int maxH, int incW, int incH) override;
+
 private:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnUpdateShowChoice(wxUpdateUIEvent& event);
@@ -42,6 +50,7 @@ private:
     void OnHelp(wxHelpEvent& event);
     void OnHelpButton(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
 
     void FetchControls();
     void RequestHelp();

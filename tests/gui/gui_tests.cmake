@@ -27,4 +27,12 @@ if(LNW_GUI_TEST_SOURCES)
       TIMEOUT 600
       ENVIRONMENT "LNW_SOURCE_DIR=${CMAKE_SOURCE_DIR};LNW_BINARY=$<TARGET_FILE:lnw>")
   endforeach()
+
+  # The program itself under a window manager, driven by keys.
+  find_program(OPENBOX openbox REQUIRED)
+  find_program(XDOTOOL xdotool REQUIRED)
+  add_test(NAME preferences_after_manual
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
+      ${CMAKE_CURRENT_SOURCE_DIR}/gui/preferences_after_manual.sh $<TARGET_FILE:linewright>)
+  set_tests_properties(preferences_after_manual PROPERTIES TIMEOUT 300)
 endif()
