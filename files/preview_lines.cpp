@@ -7,7 +7,21 @@
 void PreviewLines::Take(TextLines&& lines)
 {
     mapped.reset();
+    restCheck.reset();
     read = std::move(lines);
+}
+
+// What the first lines show must be what the whole file is processed as:
+// one byte that breaks UTF-8 anywhere makes it Latin-1.
+bool PreviewLines::LoadFirst(const std::string& path, std::size_t count, std::string& reason)
+{
+    Clear();
+    FileDescriptor opened;
+    if (!read.LoadFirst(path, count, reason, RealFileSystem(), &opened))
+        return false;
+    if (count > 0 && read.IsUtf8())
+        restCheck = std::make_unique<BackgroundUtf8Check>(std::move(opened));
+    return true;
 }
 
 bool PreviewLines::Map(const std::string& path, std::string& reason)
@@ -25,6 +39,7 @@ bool PreviewLines::Map(const std::string& path, std::string& reason)
 void PreviewLines::Clear()
 {
     mapped.reset();
+    restCheck.reset();
     read.Clear();
 }
 

@@ -5,16 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "files/background_utf8_check.h"
 #include "files/mapped_lines.h"
 #include "files/text_lines.h"
 
 // The lines a preview shows: the first lines of a file, read whole, or all
 // of them, mapped and found in the background as MappedLines does. Either
-// way nothing more is read than is shown.
+// way nothing more is held than is shown.
 class PreviewLines {
 public:
     // The lines read, as they are.
     void Take(TextLines&& read);
+    // Reads the first `count` lines of the file at `path`; false, with
+    // `reason`, when it cannot be read. When they are valid UTF-8, the rest
+    // of the file is read through in the background (see IsUtf8).
+    bool LoadFirst(const std::string& path, std::size_t count, std::string& reason);
     // Maps the file at `path`; false, with `reason`, when it cannot be read.
     bool Map(const std::string& path, std::string& reason);
     void Clear();
@@ -39,9 +44,15 @@ public:
             mapped->ReleaseBefore(line);
     }
 
-    // Whether the file is shown as UTF-8 rather than Latin-1: the lines read
-    // are valid UTF-8, or no byte of a mapped file looked at so far breaks it.
-    bool IsUtf8() const { return mapped ? mapped->Utf8SoFar() : read.IsUtf8(); }
+    // Whether the file is shown as UTF-8 rather than Latin-1: no byte of the
+    // file looked at so far breaks UTF-8 (the lines read, and as far as it
+    // has come, the background reading of the rest of the file or mapping).
+    bool IsUtf8() const
+    {
+        return mapped ? mapped->Utf8SoFar() : read.IsUtf8() && !(restCheck && restCheck->FoundNotUtf8());
+    }
+    // The rest of the file beyond the first lines is still being read through.
+    bool CheckingRest() const { return restCheck && !restCheck->Done(); }
 
     // All lines were mapped rather than the first ones read.
     bool IsMapped() const { return mapped != nullptr; }
@@ -53,4 +64,6 @@ public:
 private:
     TextLines read;
     std::unique_ptr<MappedLines> mapped;
+    // A file of which the first lines were read: whether all of it is UTF-8.
+    std::unique_ptr<BackgroundUtf8Check> restCheck;
 };

@@ -29,22 +29,23 @@ bool TextLines::Load(const std::string& path, std::string& reason, FileSystem& s
 // A line is known whole once the next one has started: only then is a CR
 // at the end of what was read known to be a line end of its own or the
 // first half of CR LF.
-bool TextLines::LoadFirst(const std::string& path, std::size_t count, std::string& reason, FileSystem& system)
+bool TextLines::LoadFirst(const std::string& path, std::size_t count, std::string& reason, FileSystem& system,
+                          FileDescriptor* opened)
 {
     Clear();
     struct stat info;
     FileDescriptor file = OpenRegularFile(system, AT_FDCWD, path, 0, info, reason);
     if (!file.IsOpen())
         return false;
-    if (count == 0) {
-        utf8 = true;
-        return true;
+    if (count > 0) {
+        if (!ReadFrom(file.Get(), kFirstBlock, count, reason, system))
+            return false;
+        IndexStarts();
+        Truncate(count);
     }
-    if (!ReadFrom(file.Get(), kFirstBlock, count, reason, system))
-        return false;
-    IndexStarts();
-    Truncate(count);
     utf8 = IsValidUtf8(bytes);
+    if (opened)
+        *opened = std::move(file);
     return true;
 }
 

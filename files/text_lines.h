@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_descriptor.h"
 #include "files/file_system.h"
 #include "files/line_scanner.h"
 
@@ -26,8 +27,9 @@ public:
     // Reads only as far as the first `count` lines reach (plus at most one
     // block), so that a huge file costs no more than those lines; refuses
     // what Load refuses. Whether these lines are valid UTF-8 decides IsUtf8.
+    // With `opened`, the open file is handed over there for more reading.
     bool LoadFirst(const std::string& path, std::size_t count, std::string& reason,
-                   FileSystem& system = RealFileSystem());
+                   FileSystem& system = RealFileSystem(), FileDescriptor* opened = nullptr);
     // Takes the bytes as they are, e.g. for tests.
     void Assign(std::string bytes);
     void Clear();

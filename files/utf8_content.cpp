@@ -11,7 +11,7 @@
 
 // Each block is read in behind the unfinished sequence the last one ended
 // with, and checked where it lies: the bytes are copied only by the read.
-bool ReadsAsUtf8(FileSystem& system, int fd, bool& utf8)
+bool ReadsAsUtf8(FileSystem& system, int fd, bool& utf8, const std::atomic<bool>* stop)
 {
     constexpr std::size_t kBlock = std::size_t(1) << 18;
     constexpr std::size_t kRoom = 3;  // for an unfinished sequence
@@ -19,6 +19,8 @@ bool ReadsAsUtf8(FileSystem& system, int fd, bool& utf8)
     std::size_t carried = 0;
     utf8 = true;
     for (;;) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return false;
         const ssize_t count = system.Read(fd, buffer.get() + carried, kBlock);
         if (count < 0)
             return false;

@@ -19,7 +19,7 @@ const int kWatchMilliseconds = 1000;
 void ExampleList::TakeExample(PreviewLines&& lines)
 {
     preview.TakeExample(std::move(lines));
-    if (!preview.LineCountKnown())
+    if (!preview.LineCountKnown() || preview.Lines().CheckingRest())
         growTimer.Start(kGrowMilliseconds);
     else if (preview.Lines().IsMapped())
         growTimer.Start(kWatchMilliseconds);
@@ -36,8 +36,11 @@ void ExampleList::OnGrowTimer(wxTimerEvent&)
             frame->CallAfter([frame] { RunUnderExceptionHook([frame] { frame->ReloadExample(); }); });
         return;
     }
+    const bool checking = preview.Lines().CheckingRest();
     const ExamplePreview::Growth growth = preview.Grow();
-    if (preview.LineCountKnown() && growTimer.GetInterval() != kWatchMilliseconds)
+    if (!preview.Lines().IsMapped() && !checking)
+        growTimer.Stop();  // lines read whole: nothing more to follow
+    else if (preview.LineCountKnown() && !checking && growTimer.GetInterval() != kWatchMilliseconds)
         growTimer.Start(kWatchMilliseconds);
     if (showsNoLines)
         return;

@@ -39,11 +39,7 @@ bool MyFrame::LoadExampleLines(const wxString& path, PreviewLines& lines)
     const std::size_t count = config->LinesToLoadChoice() == LinesToLoad::First
                                   ? static_cast<std::size_t>(std::max(0, config->LoadLinesCount))
                                   : 0;
-    TextLines first;
-    if (!first.LoadFirst(PathBytes(path), count, reason))
-        return false;
-    lines.Take(std::move(first));
-    return true;
+    return lines.LoadFirst(PathBytes(path), count, reason);
 }
 
 // The page holding the old lines lets go of them first. With nothing to be

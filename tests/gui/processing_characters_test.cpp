@@ -142,6 +142,28 @@ TEST_F(CharactersTest, TheBytesPreferenceCountsBytes)
     EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{wxString::FromUTF8("NÉ ")}));
 }
 
+// Only the first lines shown, valid UTF-8, and a Latin-1 byte far below
+// them: the rest of the file is read through in the background and the
+// page turns to Latin-1, as the run takes the file.
+TEST_F(CharactersTest, ALatin1ByteBelowTheFirstLinesTurnsThePageToLatin1)
+{
+    const std::string filler(300000, 'x');
+    const wxString path = dir.Write("late.txt", "né\nb\n" + filler + "\ncaf\xe9\n");
+    harness.Config().WhatToLoad = 2;
+    harness.Config().LoadLinesCount = 2;
+    MyFrame* frame = harness.Open(Paths({path}), "[U][T]");
+    const std::vector<wxString> latin1 = {wxString::FromUTF8("nÃ©"), "b"};
+    EXPECT_TRUE(guitest::YieldUntil([&] { return Column(frame->CurrentList(), ExampleList::OldColumn) == latin1; }));
+    const std::vector<wxString> shown = Column(frame->CurrentList(), ExampleList::NewColumn);
+    EXPECT_EQ(shown, (std::vector<wxString>{wxString::FromUTF8("NÃ©"), "B"}));
+    EXPECT_EQ(frame->ExampleLines().Count(), 2u) << "no more lines are held than shown";
+
+    Journal journal;
+    wxCommandEvent start;
+    wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<ProcessingDialog>(), JournalBox(journal, frame));
+    EXPECT_EQ(guitest::ReadBytes(path), "N\xc3\xa9\nB\n" + std::string(filler.size(), 'X') + "\nCAF\xe9\n");
+}
+
 // What the preview shows is what the run writes, bytes included.
 TEST_F(CharactersTest, TheBytesPreferenceHoldsForTheRunAsForThePreview)
 {
