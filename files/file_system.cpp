@@ -1,6 +1,8 @@
 #include "files/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -50,6 +52,11 @@ int FileSystem::Link(int fromDirectory, const char* from, int toDirectory, const
     return linkat(fromDirectory, from, toDirectory, to, 0);
 }
 
+int FileSystem::Rename(int fromDirectory, const char* from, int toDirectory, const char* to)
+{
+    return renameat(fromDirectory, from, toDirectory, to);
+}
+
 int FileSystem::Unlink(int directory, const char* name)
 {
     return unlinkat(directory, name, 0);
@@ -60,6 +67,11 @@ ssize_t FileSystem::Read(int fd, char* buffer, std::size_t size)
     return RetryInterrupted([&] { return ::read(fd, buffer, size); });
 }
 
+ssize_t FileSystem::ReadAt(int fd, char* buffer, std::size_t size, off_t offset)
+{
+    return RetryInterrupted([&] { return ::pread(fd, buffer, size, offset); });
+}
+
 ssize_t FileSystem::Write(int fd, const char* data, std::size_t size)
 {
     return RetryInterrupted([&] { return ::write(fd, data, size); });
@@ -68,6 +80,43 @@ ssize_t FileSystem::Write(int fd, const char* data, std::size_t size)
 int FileSystem::Sync(int fd)
 {
     return RetryInterrupted([&] { return fsync(fd); });
+}
+
+int FileSystem::SyncFileSystem(int fd)
+{
+    return RetryInterrupted([&] { return syncfs(fd); });
+}
+
+int FileSystem::Truncate(int fd, off_t size)
+{
+    return RetryInterrupted([&] { return ftruncate(fd, size); });
+}
+
+int FileSystem::Lock(int fd, int operation)
+{
+    return RetryInterrupted([&] { return flock(fd, operation); });
+}
+
+int FileSystem::ListNames(int directory, std::vector<std::string>& names)
+{
+    const int own = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0)
+        return -1;
+    DIR* listing = fdopendir(own);
+    if (!listing) {
+        close(own);
+        return -1;
+    }
+    errno = 0;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    const int error = errno;
+    closedir(listing);
+    errno = error;
+    return error == 0 ? 0 : -1;
 }
 
 int FileSystem::ChangeOwner(int fd, uid_t owner, gid_t group)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The system calls of file work. The file code takes one of these as a
 // parameter: the real one by default, and in tests a subclass that fails
@@ -23,10 +24,18 @@ public:
     // renameat2 with RENAME_NOREPLACE: never replaces an entry at `to`.
     virtual int RenameNoReplace(int fromDirectory, const char* from, int toDirectory, const char* to);
     virtual int Link(int fromDirectory, const char* from, int toDirectory, const char* to);  // linkat
+    // renameat: replaces whatever `to` names, in one step.
+    virtual int Rename(int fromDirectory, const char* from, int toDirectory, const char* to);
     virtual int Unlink(int directory, const char* name);                                     // unlinkat
     virtual ssize_t Read(int fd, char* buffer, std::size_t size);
+    virtual ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset);  // pread
     virtual ssize_t Write(int fd, const char* data, std::size_t size);
     virtual int Sync(int fd);  // fsync
+    virtual int SyncFileSystem(int fd);  // syncfs: everything written to the file system that holds fd
+    virtual int Truncate(int fd, off_t size);  // ftruncate
+    virtual int Lock(int fd, int operation);   // flock
+    // The names in `directory` but "." and "..", in the order the system gives them.
+    virtual int ListNames(int directory, std::vector<std::string>& names);
     virtual int ChangeOwner(int fd, uid_t owner, gid_t group);  // fchown
     virtual int ChangeMode(int fd, mode_t mode);               // fchmod
     virtual ssize_t ListAttributes(int fd, char* names, std::size_t size);                       // flistxattr

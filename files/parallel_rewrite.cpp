@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "files/file_identity.h"
+#include "files/file_rewrite.h"
+#include "files/replacement_file.h"
+#include "files/rewrite_batch.h"
 #include "files/in_place_rewrite.h"
 #include "language/command.h"
 
 ParallelRewrite::ParallelRewrite(const std::vector<std::string>& paths, const Settings& settings,
                                  FileSystem& system)
     : paths(paths), keepBackups(settings.keepBackups), system(system),
-      earlierNames(EarlierNamesOf(paths, system)), outcomes(paths.size()), progress(paths)
+      earlierNames(EarlierNamesOf(paths, system)), outcomes(paths.size()), progress(paths),
+      sweep(new LeftoverSweep(system))
 {
     const unsigned workers = std::max(1u, settings.workers);
     for (unsigned worker = 0; worker < workers; ++worker) {
@@ -36,12 +40,18 @@ int ParallelRewrite::RewriteOne(std::size_t index, unsigned worker, ProblemRepor
         progress.Finished(index);
         return static_cast<int>(FileResult::Repeated);
     }
-    const bool done = choices.empty() ? TransformFile(paths[index], *commands[worker], keepBackups, reporter,
-                                                      outcome.keptBackups, system)
-                                      : TransformFile(paths[index], *choices[worker], keepBackups, reporter,
-                                                      outcome.keptBackups, system);
-    if (done && keepBackups)
-        outcome.stamped = StampOf(paths[index], outcome.stamp);
+    bool done = false;
+    try {
+        FileRewrite rewrite = choices.empty()
+                                  ? FileRewrite(paths[index], *commands[worker], reporter, system, *sweep)
+                                  : FileRewrite(paths[index], *choices[worker], reporter, system, *sweep);
+        done = RewriteAlone(rewrite, keepBackups, outcome.keptBackups, system) != RewriteOutcome::Failed;
+        if (done && keepBackups)
+            outcome.stamped = StampOf(paths[index], outcome.stamp);
+    } catch (...) {
+        // The rewrite put the file back itself; only its report is left to make.
+        reporter.Warning(RewriteFailedText(paths[index], ReasonOf(std::current_exception())));
+    }
     progress.Finished(index);
     return static_cast<int>(done ? FileResult::Rewritten : FileResult::Failed);
 }

@@ -15,6 +15,7 @@
 #include "files/run_progress.h"
 
 class Command;
+class LeftoverSweep;
 
 // One Start processing over a selection: several files are rewritten at once,
 // each by a worker with a command of its own and as one unit with its own
@@ -85,6 +86,7 @@ private:
     std::vector<std::unique_ptr<CommandChoice>> choices;  // one per worker, or none
     std::vector<Outcome> outcomes;                   // one per file, filled by its worker
     RunProgress progress;
+    std::unique_ptr<LeftoverSweep> sweep;  // shared by the workers
     std::size_t rewritten = 0;
     std::vector<std::string> failed;
     std::size_t repeats = 0;

@@ -113,7 +113,9 @@ TEST(LnwInPlaceSafety, AFifoOrDeviceIsRefusedAtOnce)
     }
 }
 
-TEST(LnwInPlaceSafety, AFailedDeletionOfABackupFailsTheRun)
+// With backups deleted no backup is made at all; a rewrite that is done but
+// not known to be on disk (its folder could not be flushed) still fails the run.
+TEST(LnwInPlaceSafety, AFileNotKnownToBeOnDiskFailsTheRun)
 {
     ScratchFolder folder;
     WriteBytes(folder / "f", "x\n");
@@ -123,15 +125,12 @@ TEST(LnwInPlaceSafety, AFailedDeletionOfABackupFailsTheRun)
     Command command;
     ASSERT_TRUE(command.Parse(options.command));
     FaultyFileSystem system;
-    system.before = FailOnce(
-        [](const FaultyFileSystem::Step& step) {
-            return step.call == FaultyFileSystem::Call::Unlink && step.name == "f.bak";
-        },
-        EACCES);
+    system.before = FailOnce([](const FaultyFileSystem::Step& step) { return step.call == FaultyFileSystem::Call::Sync; },
+                             EIO, 2);
     StderrReporter reporter;
     EXPECT_EQ(RunInPlace(command, options, reporter, system), 1);
     EXPECT_EQ(ReadBytes(folder / "f"), "<x>\n");
-    EXPECT_EQ(ReadBytes(folder / "f.bak"), "x\n");
+    EXPECT_FALSE(Exists(folder / "f.bak"));
 }
 
 // The file of another user that this one may not read (as root: run as

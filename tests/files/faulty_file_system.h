@@ -14,6 +14,7 @@ public:
     enum class Call {
         Resolve, Open, StatAt, Stat, Rename, Link, Unlink, Read, Write, Sync,
         ChangeOwner, ChangeMode, ListAttributes, GetAttribute, SetAttribute,
+        RenameOver, ReadAt, SyncFileSystem, Truncate, Lock, ListNames,
     };
     struct Step {
         Call call;
@@ -21,7 +22,8 @@ public:
         int flags;         // open(2) flags of an Open
         int number;        // counts the calls from 0
     };
-    // Returns 0 to let the call run, or the errno to fail it with.
+    // Returns 0 to let the call run, or the errno to fail it with; may also
+    // throw, as a call that runs out of memory would.
     std::function<int(const Step& step)> before;
     int calls = 0;
 
@@ -46,6 +48,10 @@ public:
     {
         return Failed(Call::Link, from) ? -1 : FileSystem::Link(fromDirectory, from, toDirectory, to);
     }
+    int Rename(int fromDirectory, const char* from, int toDirectory, const char* to) override
+    {
+        return Failed(Call::RenameOver, from) ? -1 : FileSystem::Rename(fromDirectory, from, toDirectory, to);
+    }
     int Unlink(int directory, const char* name) override
     {
         return Failed(Call::Unlink, name) ? -1 : FileSystem::Unlink(directory, name);
@@ -53,6 +59,10 @@ public:
     ssize_t Read(int fd, char* buffer, std::size_t size) override
     {
         return Failed(Call::Read) ? -1 : FileSystem::Read(fd, buffer, size);
+    }
+    ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) override
+    {
+        return Failed(Call::ReadAt) ? -1 : FileSystem::ReadAt(fd, buffer, size, offset);
     }
     ssize_t Write(int fd, const char* data, std::size_t size) override
     {
@@ -65,6 +75,16 @@ public:
         return -1;
     }
     int Sync(int fd) override { return Failed(Call::Sync) ? -1 : FileSystem::Sync(fd); }
+    int SyncFileSystem(int fd) override
+    {
+        return Failed(Call::SyncFileSystem) ? -1 : FileSystem::SyncFileSystem(fd);
+    }
+    int Truncate(int fd, off_t size) override { return Failed(Call::Truncate) ? -1 : FileSystem::Truncate(fd, size); }
+    int Lock(int fd, int operation) override { return Failed(Call::Lock) ? -1 : FileSystem::Lock(fd, operation); }
+    int ListNames(int directory, std::vector<std::string>& names) override
+    {
+        return Failed(Call::ListNames) ? -1 : FileSystem::ListNames(directory, names);
+    }
     int ChangeOwner(int fd, uid_t owner, gid_t group) override
     {
         return Failed(Call::ChangeOwner) ? -1 : FileSystem::ChangeOwner(fd, owner, group);

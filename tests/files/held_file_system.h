@@ -1,26 +1,30 @@
 #pragma once
 
+#include <fcntl.h>
+
 #include <condition_variable>
 #include <mutex>
 
 #include "files/file_system.h"
 
-// The real file system, except that every move aside waits until the test
-// lets go: so the test knows which files are in progress when it stops a
-// run. Safe for several threads.
+// The real file system, except that the creation of every new file waits
+// until the test lets go: so the test knows which files are in progress when
+// it stops a run. Safe for several threads.
 class HeldFileSystem : public FileSystem {
 public:
-    int RenameNoReplace(int fromDirectory, const char* from, int toDirectory, const char* to) override
+    int Open(int directory, const char* name, int flags, mode_t mode) override
     {
+        if ((flags & O_CREAT) == 0)
+            return FileSystem::Open(directory, name, flags, mode);
         {
             std::unique_lock<std::mutex> lock(mutex);
             ++waiting;
             changed.notify_all();
             changed.wait(lock, [this] { return released; });
         }
-        return FileSystem::RenameNoReplace(fromDirectory, from, toDirectory, to);
+        return FileSystem::Open(directory, name, flags, mode);
     }
-    // Blocks until `count` moves aside wait.
+    // Blocks until `count` creations wait.
     void WaitForHeld(int count)
     {
         std::unique_lock<std::mutex> lock(mutex);

@@ -130,7 +130,7 @@ TEST_F(InPlaceRewriteTest, TwoOfFiveFailingAreListedAndTheRestRewritten)
     WriteBytes(folder / "2.bak", "taken");
     ASSERT_EQ(unlink(paths[3].c_str()), 0);
 
-    const std::vector<std::string> failed = TransformFiles(paths, command, false, reporter, kept);
+    const std::vector<std::string> failed = TransformFiles(paths, command, true, reporter, kept);
     EXPECT_EQ(failed, (std::vector<std::string>{paths[1], paths[3]}));
     ASSERT_EQ(reporter.texts.size(), 2u);
     EXPECT_EQ(reporter.texts[1], "The source file " + paths[3] + " does not exist.");

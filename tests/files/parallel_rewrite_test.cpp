@@ -92,7 +92,7 @@ TEST(ParallelRewrite, StoppedMidRunEveryFileIsWholeOldOrWholeNew)
         olds.push_back(std::string(3000000, 'a' + static_cast<char>(index)) + "\n");
         WriteBytes(paths.back(), olds.back());
     }
-    // Each file waits before it is moved aside until the run is stopped, so
+    // Each file waits before its new file is created until the run is stopped, so
     // that the stop comes while the first two are in progress.
     HeldFileSystem held;
     ParallelRewrite run(paths, {"<[T]>", true, true, 2, {}, {}}, held);

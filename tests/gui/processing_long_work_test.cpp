@@ -94,7 +94,7 @@ TEST_F(LongWorkTest, CancelStopsAtASafePoint)
     }
     MyFrame* frame = harness.Open(paths, "<[T]>");
     frame->SetProcessingWorkers(2);
-    // Each file waits before it is moved aside until Cancel is pressed, so
+    // Each file waits before its new file is created until Cancel is pressed, so
     // that Cancel comes while the first two are in progress.
     HeldFileSystem held;
     frame->SetProcessingFileSystem(held);

@@ -1,0 +1,76 @@
+#include "files/rewrite_batch.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <map>
+
+#include "files/file_identity.h"
+
+void RewriteBatch::Add(FileRewrite& rewrite)
+{
+    pending.push_back(&rewrite);
+}
+
+void RewriteBatch::Commit(std::vector<std::string>& keptBackups)
+{
+    FlushNewFiles();
+    for (FileRewrite* rewrite : pending) {
+        if (rewrite->Prepared())
+            rewrite->Commit();
+    }
+    FlushFolders(keptBackups);
+    pending.clear();
+}
+
+// One file alone is flushed by itself; several by one syncfs per file
+// system, which costs the disk one commit instead of one per file.
+void RewriteBatch::FlushNewFiles()
+{
+    std::map<dev_t, std::string> problems;
+    for (FileRewrite* rewrite : pending) {
+        const int fd = rewrite->Replacement();
+        if (problems.count(rewrite->Device()) == 0)
+            problems[rewrite->Device()] = TroubleOf(
+                [&] { return pending.size() == 1 ? system.Sync(fd) : system.SyncFileSystem(fd); });
+    }
+    for (FileRewrite* rewrite : pending) {
+        const std::string& problem = problems[rewrite->Device()];
+        if (!problem.empty())
+            rewrite->Abandon(problem);
+    }
+}
+
+// Each folder once, by identity; some file systems cannot sync a folder at
+// all, which is no failure.
+void RewriteBatch::FlushFolders(std::vector<std::string>& keptBackups)
+{
+    std::map<FileIdentity, std::string> problems;
+    for (FileRewrite* rewrite : pending) {
+        if (rewrite->Outcome() != RewriteOutcome::Rewritten)
+            continue;
+        struct stat info {};
+        std::string problem = TroubleOf([&] { return system.Stat(rewrite->Folder(), info); });
+        if (problem.empty()) {
+            const auto found = problems.find(IdentityOf(info));
+            if (found != problems.end()) {
+                problem = found->second;
+            } else {
+                problem = TroubleOf([&] { return system.Sync(rewrite->Folder()) == 0 || errno == EINVAL ? 0 : -1; });
+                problems[IdentityOf(info)] = problem;
+            }
+        }
+        rewrite->Finish(problem, keptBackups);
+    }
+}
+
+RewriteOutcome RewriteAlone(FileRewrite& rewrite, bool keepBackup, std::vector<std::string>& keptBackups,
+                            FileSystem& system)
+{
+    if (!rewrite.Prepare(keepBackup))
+        return rewrite.Outcome();
+    RewriteBatch batch(system);
+    batch.Add(rewrite);
+    batch.Commit(keptBackups);
+    return rewrite.Outcome();
+}
