@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "files/backup_clashes.h"
 #include "files/file_descriptor.h"
 #include "files/file_operations.h"
 #include "files/file_rewrite.h"
@@ -186,10 +187,14 @@ std::vector<std::string> TransformFiles(const std::vector<std::string>& paths, C
                                         std::vector<std::string>& keptBackups, FileSystem& system)
 {
     RewriteRun run(command, keepBackups, system);
+    const std::vector<std::string> clashes =
+        keepBackups ? BackupClashesOf(paths, system) : std::vector<std::string>(paths.size());
     std::vector<std::string> failed;
-    for (const std::string& path : paths) {
-        if (run.Rewrite(path, reporter) == RewriteRun::Result::Failed)
-            failed.push_back(path);
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        if (!clashes[index].empty())
+            reporter.Warning(clashes[index]);
+        else if (run.Rewrite(paths[index], reporter) == RewriteRun::Result::Failed)
+            failed.push_back(paths[index]);
     }
     keptBackups.insert(keptBackups.end(), run.KeptBackups().begin(), run.KeptBackups().end());
     return failed;

@@ -128,7 +128,8 @@ void DeleteBackups(const std::vector<std::string>& backups, ProblemReporter& rep
                    FileSystem& system = RealFileSystem());
 
 // Rewrites every file in order as one run, going on after failures; returns
-// the failed paths (a repeat is no failure).
+// the failed paths (a repeat, or a clash with the run's own backups, is no
+// failure).
 std::vector<std::string> TransformFiles(const std::vector<std::string>& paths, Command& command,
                                         bool keepBackups, ProblemReporter& reporter,
                                         std::vector<std::string>& keptBackups,

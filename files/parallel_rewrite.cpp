@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/backup_clashes.h"
 #include "files/file_identity.h"
 #include "files/file_rewrite.h"
 #include "files/replacement_file.h"
@@ -12,7 +13,9 @@
 ParallelRewrite::ParallelRewrite(const std::vector<std::string>& paths, const Settings& settings,
                                  FileSystem& system)
     : paths(paths), keepBackups(settings.keepBackups), system(system),
-      earlierNames(EarlierNamesOf(paths, system)), outcomes(paths.size()), progress(paths),
+      earlierNames(EarlierNamesOf(paths, system)),
+      backupClashes(settings.keepBackups ? BackupClashesOf(paths, system) : std::vector<std::string>(paths.size())),
+      outcomes(paths.size()), progress(paths),
       sweep(new LeftoverSweep(system))
 {
     const unsigned workers = std::max(1u, settings.workers);
@@ -37,6 +40,11 @@ int ParallelRewrite::RewriteOne(std::size_t index, unsigned worker, ProblemRepor
     Outcome& outcome = outcomes[index];
     if (!earlierNames[index].empty()) {
         reporter.Warning(RepeatedFileText(paths[index], earlierNames[index]));
+        progress.Finished(index);
+        return static_cast<int>(FileResult::Repeated);
+    }
+    if (!backupClashes[index].empty()) {
+        reporter.Warning(backupClashes[index]);
         progress.Finished(index);
         return static_cast<int>(FileResult::Repeated);
     }

@@ -22,7 +22,8 @@ class LeftoverSweep;
 // counters. Reports, the failed list and the kept backups come out in the
 // selection's order, exactly as a run of one file after the other gives them.
 // A file named twice (by identity, as the run starts) is rewritten once; its
-// later names get a warning and count neither as rewritten nor as failed.
+// later names get a warning and count neither as rewritten nor as failed. So
+// do names that clash with the run's own backups (BackupClashesOf).
 class ParallelRewrite {
 public:
     struct Settings {
@@ -82,6 +83,8 @@ private:
     FileSystem& system;
     // Per file, the earlier path naming the same file, which alone is rewritten.
     const std::vector<std::string> earlierNames;
+    // Per file, the warning that refuses it as a backup of this run, or empty.
+    const std::vector<std::string> backupClashes;
     std::vector<std::unique_ptr<Command>> commands;  // one per worker
     std::vector<std::unique_ptr<CommandChoice>> choices;  // one per worker, or none
     std::vector<Outcome> outcomes;                   // one per file, filled by its worker

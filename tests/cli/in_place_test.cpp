@@ -107,4 +107,18 @@ TEST(LnwInPlace, AnEmptyOrUnreadableListDoesNothing)
     EXPECT_EQ(missing.err, "lnw: Can't open file " + folder / "none" + ": No such file or directory.\n");
 }
 
+// Naming a file and its backup name in one run rewrites neither backup.
+TEST(LnwInPlace, AFileAndItsBackupNameTogether)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "a", "x\n");
+    const LnwRun run = RunLnw({"-i", "Line [C]: [T]", "a", "a.bak"}, "", folder.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lnw: The file \"a.bak\" is the backup of \"a\" in this run; it is left alone.\n"
+                       "lnw: 1 file rewritten, 0 unchanged.\n");
+    EXPECT_EQ(ReadBytes(folder / "a"), "Line 1: x\n");
+    EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\n");
+    EXPECT_FALSE(Exists(folder / "a.bak.bak"));
+}
+
 }  // namespace
