@@ -62,6 +62,7 @@ int RunInPlace(Command& command, const Options& options, StderrReporter& reporte
     progress.End();
     RunCounts counts;
     counts.rewritten = run.Rewritten();
+    counts.unchanged = run.Unchanged();
     counts.failed = missing.size() + run.Failed().size();
     counts.untouched = stopped ? run.Untouched() : 0;
     if (counts.failed > 0)

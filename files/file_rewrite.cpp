@@ -14,6 +14,7 @@
 #include "files/output_buffer.h"
 #include "files/path_text.h"
 #include "files/regular_file.h"
+#include "files/source_comparison.h"
 #include "files/trusted_links.h"
 #include "files/utf8_content.h"
 #include "language/command.h"
@@ -88,10 +89,18 @@ bool FileRewrite::Prepare(bool keep)
 
 bool FileRewrite::PrepareSteps()
 {
-    if (!Locate() || !OpenSource() || !CheckWritable() || !ChooseCommand() || !BackupNameFree())
+    if (!Locate() || !OpenSource() || !CheckWritable() || !ChooseCommand())
         return Fail();
     sweep.Sweep(directory.Get());
     if (!CreateNew() || !WriteNew())
+        return Fail();
+    if (unchanged) {
+        RollBack();
+        outcome = RewriteOutcome::Unchanged;
+        return false;
+    }
+    // Only a file that changes needs its backup name.
+    if (!BackupNameFree())
         return Fail();
     source.Reset();
     return true;
@@ -199,13 +208,13 @@ bool FileRewrite::MoveAsideInstead()
     return false;
 }
 
-void FileRewrite::Finish(const std::string& problem, std::vector<std::string>& keptBackups)
+void FileRewrite::Finish(const std::string& problem)
 {
     Guarded([&] {
         if (!problem.empty())
             reporter.FileError(FileErrorKind::WriteFailed, file, problem);
         if (keepBackup && outcome == RewriteOutcome::Rewritten)
-            keptBackups.push_back(backupPath);
+            keptBackup = backupPath;
         return true;
     });
     // Past the rename the file is rewritten, whatever the report said.
@@ -374,15 +383,20 @@ bool FileRewrite::CreateNew()
 // its start with the other command: the new file again, never the name.
 bool FileRewrite::WriteNew()
 {
-    StreamOutcome written = WriteLines(otherwise != nullptr);
+    SourceComparison comparison(source.Get(), system);
+    StreamOutcome written = WriteLines(otherwise != nullptr, comparison);
     if (written == StreamOutcome::NotUtf8) {
         command = otherwise;
-        written = StartOver() ? WriteLines(false) : StreamOutcome::WriteFailed;
+        comparison.Restart();
+        written = StartOver() ? WriteLines(false, comparison) : StreamOutcome::WriteFailed;
     }
     if (written == StreamOutcome::ReadFailed) {
         reporter.FileError(FileErrorKind::OpenFailed, path, SystemReason(errno));
         return false;
     }
+    unchanged = written == StreamOutcome::Done && comparison.Same();
+    if (unchanged)
+        return true;
     // The permission bits come last, since writing may clear some of them.
     if (written != StreamOutcome::Done || system.ChangeMode(replacement.Get(), originalStatus.st_mode & 07777) != 0) {
         reporter.FileError(FileErrorKind::WriteFailed, file, SystemReason(errno));
@@ -391,15 +405,16 @@ bool FileRewrite::WriteNew()
     return true;
 }
 
-// Every line through the command into the new file, flushed; with
-// `watchUtf8`, stops at the first block that is not UTF-8.
-StreamOutcome FileRewrite::WriteLines(bool watchUtf8)
+// Every line through the command into the new file, flushed and compared
+// with the old; with `watchUtf8`, stops at the first block that is not UTF-8.
+StreamOutcome FileRewrite::WriteLines(bool watchUtf8, SourceComparison& comparison)
 {
     command->ResetCounters();
     LineReader reader(source.Get(), system);
     if (watchUtf8)
         reader.WatchUtf8();
     OutputBuffer output(replacement.Get(), system);
+    output.CompareWith(comparison);
     const StreamOutcome result = TransformLineStream(reader, *command, output);
     if (result == StreamOutcome::Done && !output.Flush())
         return StreamOutcome::WriteFailed;

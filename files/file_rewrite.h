@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "files/replacement_file.h"
 
 class Command;
+class SourceComparison;
 
 // The rewrite of one file, in the steps that let several files share their
 // flushes to disk: Prepare writes the new content beside the file; once it
@@ -35,11 +37,14 @@ public:
 
     // True when the new content differs and waits, written and with the old
     // file's owner and permission bits, to be flushed and committed; false
-    // when the file failed or turned out unchanged (Outcome tells).
+    // when the file failed or turned out unchanged (Outcome tells). An
+    // unchanged file is left exactly as it was: no backup, no new file.
     bool Prepare(bool keepBackup);
     // The new file, to be flushed to disk before Commit.
     int Replacement() const { return replacement.Get(); }
     dev_t Device() const { return original.device; }
+    // The old file's size.
+    std::uint64_t Size() const { return static_cast<std::uint64_t>(originalStatus.st_size); }
     // The new file could not be flushed, for `reason`: it is dropped with a report.
     void Abandon(const std::string& reason);
     // Backup, then the new file renamed over the name; true when done.
@@ -47,7 +52,9 @@ public:
     // The folder the name is in, to be flushed after Commit.
     int Folder() const { return directory.Get(); }
     // Called once the folder is flushed (`problem` empty) or not.
-    void Finish(const std::string& problem, std::vector<std::string>& keptBackups);
+    void Finish(const std::string& problem);
+    // The backup kept of a rewritten file; empty when none.
+    const std::string& KeptBackup() const { return keptBackup; }
 
     RewriteOutcome Outcome() const { return outcome; }
     // Whether Prepare left a new file to commit.
@@ -69,7 +76,7 @@ private:
     bool BackupNameFree();
     bool CreateNew();
     bool WriteNew();
-    StreamOutcome WriteLines(bool watchUtf8);
+    StreamOutcome WriteLines(bool watchUtf8, SourceComparison& comparison);
     bool StartOver();
     bool PrepareSteps();
     bool CommitSteps();
@@ -85,6 +92,7 @@ private:
     std::string backupName;
     std::string backupPath;
     std::string replacementName;
+    std::string keptBackup;
     Command* command = nullptr;
     CommandChoice* choice = nullptr;
     // The command for a file that is not UTF-8, when the choice refuses none.
@@ -105,4 +113,5 @@ private:
     bool backupLinked = false;  // backupName is a link to the old file made here
     bool movedAside = false;    // the old file was moved to backupName here
     bool committed = false;
+    bool unchanged = false;  // the new content came out as the old
 };

@@ -11,7 +11,11 @@ OutputBuffer::OutputBuffer(int fd, FileSystem& system, std::size_t blockSize)
 void OutputBuffer::Write(const char* data, std::size_t size)
 {
     written += size;
-    if (!failed && size > 0 && !WriteWhole(system, fd, data, size))
+    if (failed || size == 0)
+        return;
+    if (comparison)
+        comparison->Compare(data, size);
+    if (!WriteWhole(system, fd, data, size))
         failed = true;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/file_system.h"
+#include "files/source_comparison.h"
 #include "language/line_buffer.h"
 
 // Collects output in one large block and hands it to the file descriptor
@@ -55,6 +56,9 @@ public:
     // Writes what is pending, then `text` straight from where it lies.
     void WriteThrough(std::string_view text);
 
+    // From now on every byte written is first compared through `comparison`.
+    void CompareWith(SourceComparison& comparison) { this->comparison = &comparison; }
+
     // Writes what is pending; false when this or an earlier write failed.
     bool Flush();
     bool Failed() const { return failed; }
@@ -73,4 +77,5 @@ private:
     LineBuffer block;
     bool failed = false;
     std::uint64_t written = 0;
+    SourceComparison* comparison = nullptr;
 };

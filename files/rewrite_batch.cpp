@@ -60,7 +60,9 @@ void RewriteBatch::FlushFolders(std::vector<std::string>& keptBackups)
                 problems[IdentityOf(info)] = problem;
             }
         }
-        rewrite->Finish(problem, keptBackups);
+        rewrite->Finish(problem);
+        if (!rewrite->KeptBackup().empty())
+            keptBackups.push_back(rewrite->KeptBackup());
     }
 }
 

@@ -84,6 +84,12 @@ public:
             if (!problems.Empty())
                 report.AddNote(path, problems.Text());
             break;
+        case ParallelRewrite::FileResult::Unchanged:
+            marks[index] = FileSelection::RunMark::Unchanged;
+            report.AddUnchanged();
+            if (!problems.Empty())
+                report.AddNote(path, problems.Text());
+            break;
         case ParallelRewrite::FileResult::Failed:
             marks[index] = FileSelection::RunMark::Failed;
             report.AddFailure(path, problems.Text());

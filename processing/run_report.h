@@ -19,6 +19,7 @@ public:
     };
 
     void AddRewritten() { ++counts.rewritten; }
+    void AddUnchanged() { ++counts.unchanged; }
     void AddFailure(const wxString& path, const wxString& reasons);
     // A file that was rewritten but met a problem on the way (a backup that
     // could not be deleted, for instance).

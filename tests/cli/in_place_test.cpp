@@ -21,11 +21,12 @@ TEST(LnwInPlace, RewritesFilesAndKeepsTheirBackups)
     const LnwRun run = RunLnw({"-i", "[C]<[T]>", folder / "a", folder / "b"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "lnw: 2 files rewritten, 0 unchanged.\n");
+    EXPECT_EQ(run.err, "lnw: 1 file rewritten, 1 unchanged.\n");
     EXPECT_EQ(ReadBytes(folder / "a"), "1<x>\r\n2<y>");
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\r\ny");
+    // An empty file has no line for the command to change: it is left as it is.
     EXPECT_EQ(ReadBytes(folder / "b"), "");
-    EXPECT_TRUE(Exists(folder / "b.bak"));
+    EXPECT_FALSE(Exists(folder / "b.bak"));
 
     const LnwRun again = RunLnw({"-i", "[U][T]", folder / "a"});
     EXPECT_EQ(again.status, 1);
@@ -119,6 +120,28 @@ TEST(LnwInPlace, AFileAndItsBackupNameTogether)
     EXPECT_EQ(ReadBytes(folder / "a"), "Line 1: x\n");
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\n");
     EXPECT_FALSE(Exists(folder / "a.bak.bak"));
+}
+
+// A file the command leaves as it is stays the very same file: same inode,
+// same modification time, no backup; the summary counts it.
+TEST(LnwInPlace, UnchangedFilesAreNotWritten)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "same", "lower\ncase\n");
+    WriteBytes(folder / "other", "Upper\n");
+    struct stat before;
+    ASSERT_EQ(stat((folder / "same").c_str(), &before), 0);
+    const LnwRun run = RunLnw({"-i", "-j", "2", "[L][T]", "same", "other"}, "", folder.Path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "lnw: 1 file rewritten, 1 unchanged.\n");
+    struct stat after;
+    ASSERT_EQ(stat((folder / "same").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_FALSE(Exists(folder / "same.bak"));
+    EXPECT_EQ(ReadBytes(folder / "other"), "upper\n");
+    EXPECT_EQ(ReadBytes(folder / "other.bak"), "Upper\n");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <unistd.h>
 
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "files/faulty_file_system.h"
 #include "files/file_identity.h"
 #include "files/held_file_system.h"
 #include "files/in_place_rewrite.h"
@@ -140,6 +142,59 @@ TEST(ParallelRewrite, AFileNamedTwiceIsRewrittenOnce)
     EXPECT_TRUE(run.Failed().empty());
     EXPECT_EQ(reporter.texts, (std::vector<std::string>{RepeatedFileText(paths[1], paths[0]),
                                                         RepeatedFileText(paths[3], paths[0])}));
+}
+
+// Many files are flushed to disk together: per batch one flush of the file
+// system, then the renames, then one flush of the folder. A failed flush
+// fails the files of its batch alone, each left whole.
+TEST(ParallelRewrite, FlushesEachBatchOnceBeforeItsRenames)
+{
+    ScratchFolder folder;
+    const std::size_t count = 128;
+    std::vector<std::string> paths;
+    for (std::size_t index = 0; index < count; ++index) {
+        paths.push_back(folder / ("f" + std::to_string(index)));
+        // The last is empty, so unchanged: nothing to flush for it.
+        WriteBytes(paths.back(), index + 1 < count ? "x" + std::to_string(index) + "\n" : "");
+    }
+    std::vector<char> calls;
+    std::mutex mutex;
+    FaultyFileSystem system;
+    int flushes = 0;
+    system.before = [&](const FaultyFileSystem::Step& step) {
+        const char mark = step.call == FaultyFileSystem::Call::SyncFileSystem ? 'F'
+                          : step.call == FaultyFileSystem::Call::RenameOver   ? 'r'
+                          : step.call == FaultyFileSystem::Call::Sync         ? 'D'
+                                                                               : 0;
+        if (mark == 0)
+            return 0;
+        std::lock_guard<std::mutex> lock(mutex);
+        calls.push_back(mark);
+        return mark == 'F' && ++flushes == 2 ? EIO : 0;  // the second batch's flush fails
+    };
+    ParallelRewrite run(paths, {"<[T]>", true, false, 1, {}, {}}, system);
+    RecordingReporter reporter;
+    HandOnAll(run, reporter);
+
+    // One worker: 128 files in batches of 16 (a worker gets about eight).
+    const std::size_t batch = 16;
+    std::string expected;
+    for (std::size_t first = 0; first < count; first += batch)
+        expected += first == batch ? "F" : "F" + std::string(first + batch < count ? batch : batch - 1, 'r') + "D";
+    EXPECT_EQ(std::string(calls.begin(), calls.end()), expected);
+    EXPECT_EQ(run.Rewritten(), count - batch - 1);
+    EXPECT_EQ(run.Unchanged(), 1u);
+    ASSERT_EQ(run.Failed().size(), batch);
+    for (std::size_t index = 0; index + 1 < count; ++index) {
+        const std::string old = "x" + std::to_string(index) + "\n";
+        const bool failed = index >= batch && index < 2 * batch;
+        EXPECT_EQ(ReadBytes(paths[index]), failed ? old : "<" + old.substr(0, old.size() - 1) + ">\n") << index;
+        if (failed) {
+            EXPECT_EQ(run.Failed()[index - batch], paths[index]);
+        }
+    }
+    EXPECT_EQ(reporter.texts.size(), batch);
+    EXPECT_EQ(reporter.texts.front(), FileErrorText(FileErrorKind::WriteFailed, paths[batch], "Input/output error"));
 }
 
 }  // namespace
