@@ -15,11 +15,13 @@ namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
-// Consecutive files, at most `most` per batch, and small enough that each
-// worker gets several batches: a stop then waits for little, and a short
-// run is flushed file by file, as it always was.
-std::vector<std::size_t> BatchStarts(std::size_t files, unsigned workers, std::size_t most)
+// Consecutive files, small enough that each worker gets several batches (a
+// stop then waits for little, and a short run is flushed file by file, as it
+// always was) and that the descriptors the batches hold open (two per file)
+// stay well within the usual limit of 1024 with any number of workers.
+std::vector<std::size_t> BatchStarts(std::size_t files, unsigned workers)
 {
+    const std::size_t most = std::min<std::size_t>(ParallelRewrite::kBatchFiles, 256 / workers);
     const std::size_t share = (files + 8 * workers - 1) / (8 * workers);
     const std::size_t size = std::max<std::size_t>(1, std::min(most, share));
     std::vector<std::size_t> starts;
@@ -92,7 +94,7 @@ ParallelRewrite::ParallelRewrite(const std::vector<std::string>& paths, const Se
     : paths(paths), keepBackups(settings.keepBackups), system(system),
       earlierNames(EarlierNamesOf(paths, system)),
       backupClashes(settings.keepBackups ? BackupClashesOf(paths, system) : std::vector<std::string>(paths.size())),
-      outcomes(paths.size()), batchStarts(BatchStarts(paths.size(), std::max(1u, settings.workers), kBatchFiles)),
+      outcomes(paths.size()), batchStarts(BatchStarts(paths.size(), std::max(1u, settings.workers))),
       progress(paths), sweep(new LeftoverSweep(system))
 {
     const unsigned workers = std::max(1u, settings.workers);

@@ -128,11 +128,15 @@ TEST_F(ProcessingTest, ContentsAreRewrittenLineForLine)
     Process(frame, journal);
     for (size_t i = 0; i < paths.size(); ++i) {
         EXPECT_EQ(Read(paths[i]), rows[i].after) << rows[i].name;
-        EXPECT_EQ(Read(paths[i] + ".bak"), rows[i].before) << rows[i].name;
+        // A file of zero bytes has no line to change: it is left as it is, without a backup.
+        if (rows[i].before.empty())
+            EXPECT_FALSE(wxFileExists(paths[i] + ".bak")) << rows[i].name;
+        else
+            EXPECT_EQ(Read(paths[i] + ".bak"), rows[i].before) << rows[i].name;
     }
     EXPECT_EQ(journal.Entries(),
-              (std::vector<wxString>{"flush", wxString::Format("box: Linewright: %zu files rewritten, 0 unchanged. [i]",
-                                                               paths.size())}));
+              (std::vector<wxString>{"flush", wxString::Format("box: Linewright: %zu files rewritten, 1 unchanged. [i]",
+                                                               paths.size() - 1)}));
 }
 
 TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)

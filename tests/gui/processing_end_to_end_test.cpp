@@ -60,11 +60,15 @@ TEST(ProcessingEndToEnd, TypedCommandAndStartButtonRewriteEveryFile)
         wxExpectModal<ProcessingDialog>(), processingtest::JournalBox(journal, frame));
     ASSERT_TRUE(summarized) << "the click on start did not process";
     EXPECT_NE(std::find(journal.Entries().begin(), journal.Entries().end(),
-                        wxString::Format("box: Linewright: %d files rewritten, 0 unchanged. [i]", count)),
+                        wxString::Format("box: Linewright: %d files rewritten, 1 unchanged. [i]", count - 1)),
               journal.Entries().end());
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(guitest::ReadBytes(paths[i]), after[i]) << i;
-        EXPECT_EQ(guitest::ReadBytes(paths[i] + ".bak"), before[i]) << i;
+        // The empty file is left as it is, without a backup.
+        if (before[i].empty())
+            EXPECT_FALSE(guitest::FileExists(paths[i] + ".bak")) << i;
+        else
+            EXPECT_EQ(guitest::ReadBytes(paths[i] + ".bak"), before[i]) << i;
     }
 }
 

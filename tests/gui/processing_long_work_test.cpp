@@ -62,7 +62,7 @@ TEST_F(LongWorkTest, TheDialogShowsFilesAndBytesDone)
     for (int line = 0; line < 15000; ++line)
         text += std::string(99, 'a') + "\n";
     const wxArrayString paths = guitest::StringArray({dir.Write("a.txt", text), dir.Write("b.txt", "b\n")});
-    MyFrame* frame = harness.Open(paths, "[T]");
+    MyFrame* frame = harness.Open(paths, "[U][T]");
     Journal journal;
     wxString files, bytes;
     Process(frame, journal, [&](ProcessingDialog& dialog) {
@@ -138,7 +138,7 @@ TEST_F(LongWorkTest, MessagesKeepTheSelectionsOrderUnderParallelRuns)
         if (index % 3 == 1)
             dir.Write(wxString::Format("%d.txt.bak", index), "taken");
     }
-    MyFrame* frame = harness.Open(paths, "[T]");
+    MyFrame* frame = harness.Open(paths, "[U][T]");
     frame->SetProcessingWorkers(4);
     Journal journal;
     ProcessWithProblems(frame, journal);
