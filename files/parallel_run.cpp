@@ -44,14 +44,28 @@ unsigned ParallelRun::DefaultWorkers()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-ParallelRun::ParallelRun(std::size_t units, unsigned workers, Unit unit, int niceness)
+std::thread ParallelRun::StartThread(std::function<void()> work)
+{
+    return std::thread(std::move(work));
+}
+
+ParallelRun::ParallelRun(std::size_t units, unsigned workers, Unit unit, int niceness,
+                         const ThreadStarter& startThread)
     : unit(std::move(unit)), slots(units)
 {
-    const std::size_t count = std::max<std::size_t>(1, std::min<std::size_t>(workers, units));
+    const std::size_t count = units == 0 ? 0 : std::max<std::size_t>(1, std::min<std::size_t>(workers, units));
+    threads.reserve(count);
     // Threads inherit the mask they are started with.
     SignalsBlocked blocked;
-    for (std::size_t worker = 0; worker < count && units > 0; ++worker)
-        threads.emplace_back(&ParallelRun::Work, this, static_cast<unsigned>(worker), niceness);
+    for (std::size_t worker = 0; worker < count; ++worker) {
+        try {
+            threads.push_back(startThread([this, worker, niceness] { Work(static_cast<unsigned>(worker), niceness); }));
+        } catch (...) {
+            // Out of threads (or of memory for one): the workers started do
+            // the rest. An exception here would leave them running unjoined.
+            break;
+        }
+    }
 }
 
 ParallelRun::~ParallelRun()
@@ -67,32 +81,44 @@ void ParallelRun::Stop()
     stopped = true;
 }
 
+unsigned ParallelRun::Workers() const
+{
+    return std::max<unsigned>(1, static_cast<unsigned>(threads.size()));
+}
+
 void ParallelRun::Work(unsigned worker, int niceness)
 {
     if (niceness > 0)
         LowerThreadPriority(niceness);
     std::unique_lock<std::mutex> lock(mutex);
-    while (!stopped && nextToStart < slots.size()) {
-        const std::size_t index = nextToStart++;
-        Slot& slot = slots[index];
-        slot.state = State::Running;
-        lock.unlock();
-        DeferredReporter reports;
-        int result = 0;
-        std::exception_ptr failure;
-        try {
-            result = unit(index, worker, reports);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        lock.lock();
-        slot.reports = std::move(reports);
-        slot.result = result;
-        slot.failure = failure;
-        slot.state = State::Done;
-        changed.notify_all();
+    while (RunNext(worker, lock)) {
     }
     changed.notify_all();
+}
+
+bool ParallelRun::RunNext(unsigned worker, std::unique_lock<std::mutex>& lock)
+{
+    if (stopped || nextToStart == slots.size())
+        return false;
+    const std::size_t index = nextToStart++;
+    slots[index].state = State::Running;
+    lock.unlock();
+    DeferredReporter reports;
+    int result = 0;
+    std::exception_ptr failure;
+    try {
+        result = unit(index, worker, reports);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    lock.lock();
+    Slot& slot = slots[index];
+    slot.reports = std::move(reports);
+    slot.result = result;
+    slot.failure = failure;
+    slot.state = State::Done;
+    changed.notify_all();
+    return true;
 }
 
 bool ParallelRun::OverLocked() const
@@ -109,6 +135,8 @@ bool ParallelRun::Over() const
 void ParallelRun::HandOn(ProblemReporter& reporter, const ResultSink& sink, std::chrono::milliseconds wait)
 {
     std::unique_lock<std::mutex> lock(mutex);
+    if (threads.empty())
+        RunNext(0, lock);
     changed.wait_for(lock, wait, [this] {
         return OverLocked() || (nextToHandOn < slots.size() && slots[nextToHandOn].state == State::Done);
     });

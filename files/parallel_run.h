@@ -23,13 +23,19 @@ public:
     using Unit = std::function<int(std::size_t index, unsigned worker, ProblemReporter& reporter)>;
     // Receives each unit's result, in order, after its reports.
     using ResultSink = std::function<void(std::size_t index, int result)>;
+    // Starts a thread that runs `work`; throws (std::system_error) where the
+    // system refuses one.
+    using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
 
-    // Starts min(workers, units) workers (at least one). Workers take no
-    // asynchronous signal: those reach the caller's thread. With `niceness`
-    // above 0 each worker runs that many nice steps below the caller (at most
-    // to 19), so that a thread which must answer, a window's, gets the
-    // processor first.
-    ParallelRun(std::size_t units, unsigned workers, Unit unit, int niceness = 0);
+    // Starts min(workers, units) workers (at least one). A thread the system
+    // refuses means one worker fewer; where it refuses even the first, the
+    // caller's thread does the units itself, one in each HandOn. Workers take
+    // no asynchronous signal: those reach the caller's thread. With
+    // `niceness` above 0 each worker runs that many nice steps below the
+    // caller (at most to 19), so that a thread which must answer, a window's,
+    // gets the processor first.
+    ParallelRun(std::size_t units, unsigned workers, Unit unit, int niceness = 0,
+                const ThreadStarter& startThread = StartThread);
     // Stops as Stop does and waits for the units in progress.
     ~ParallelRun();
     ParallelRun(const ParallelRun&) = delete;
@@ -50,7 +56,11 @@ public:
     // The units in progress now, lowest first.
     std::vector<std::size_t> Running() const;
 
+    // The workers that run, threads or the caller's own.
+    unsigned Workers() const;
+
     static unsigned DefaultWorkers();
+    static std::thread StartThread(std::function<void()> work);
 
 private:
     enum class State { Waiting, Running, Done };
@@ -62,6 +72,9 @@ private:
     };
 
     void Work(unsigned worker, int niceness);
+    // Runs the next unit on `worker`, unlocking `lock` meanwhile; false when
+    // none is left to start.
+    bool RunNext(unsigned worker, std::unique_lock<std::mutex>& lock);
     bool OverLocked() const;
 
     Unit unit;

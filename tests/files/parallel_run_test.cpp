@@ -7,7 +7,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -103,6 +105,67 @@ TEST(ParallelRun, AFailureIsThrownInItsTurn)
     std::vector<int> results;
     EXPECT_THROW(HandOnAll(run, reporter, results), std::bad_alloc);
     EXPECT_EQ(reporter.texts, std::vector<std::string>{"0"});
+}
+
+// Starts `allowed` threads, then refuses every further one as a system out
+// of processes does.
+ParallelRun::ThreadStarter RefusingAfter(std::size_t allowed)
+{
+    return [allowed, started = std::size_t(0)](std::function<void()> work) mutable {
+        if (started++ >= allowed)
+            throw std::system_error(EAGAIN, std::generic_category(), "Resource temporarily unavailable");
+        return std::thread(std::move(work));
+    };
+}
+
+// A refused thread means a worker fewer; with none at all the caller's own
+// thread does the units. Either way every unit runs once, in the list's order.
+TEST(ParallelRun, ARefusedThreadLeavesFewerWorkers)
+{
+    const std::size_t kUnits = 12;
+    const std::thread::id caller = std::this_thread::get_id();
+    for (std::size_t allowed : {0, 1, 2, 3}) {
+        std::mutex mutex;
+        std::set<unsigned> workers;
+        std::set<std::thread::id> threads;
+        ParallelRun run(kUnits, 3, [&](std::size_t index, unsigned worker, ProblemReporter& reporter) {
+            std::lock_guard<std::mutex> lock(mutex);
+            workers.insert(worker);
+            threads.insert(std::this_thread::get_id());
+            reporter.Warning(std::to_string(index));
+            return static_cast<int>(index);
+        }, 0, RefusingAfter(allowed));
+        RecordingReporter reporter;
+        std::vector<int> results;
+        HandOnAll(run, reporter, results);
+
+        std::vector<int> expectedResults;
+        std::vector<std::string> expectedTexts;
+        for (std::size_t index = 0; index < kUnits; ++index) {
+            expectedResults.push_back(static_cast<int>(index));
+            expectedTexts.push_back(std::to_string(index));
+        }
+        EXPECT_EQ(results, expectedResults) << allowed << " threads allowed";
+        EXPECT_EQ(reporter.texts, expectedTexts) << allowed << " threads allowed";
+        EXPECT_EQ(run.Workers(), std::max<std::size_t>(allowed, 1)) << allowed << " threads allowed";
+        EXPECT_LT(*workers.rbegin(), run.Workers()) << allowed << " threads allowed";
+        EXPECT_EQ(threads.count(caller), allowed == 0 ? 1u : 0u) << allowed << " threads allowed";
+    }
+}
+
+// Without a thread of its own, the caller does one unit per HandOn, so that
+// Stop between two still leaves the rest untouched.
+TEST(ParallelRun, TheCallersOwnWorkStopsBetweenUnits)
+{
+    ParallelRun run(5, 2, [](std::size_t index, unsigned, ProblemReporter&) { return static_cast<int>(index); }, 0,
+                    RefusingAfter(0));
+    RecordingReporter reporter;
+    std::vector<int> results;
+    run.HandOn(reporter, [&](std::size_t, int result) { results.push_back(result); }, 0ms);
+    run.Stop();
+    HandOnAll(run, reporter, results);
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_EQ(run.NotStarted(), 4u);
 }
 
 TEST(ParallelRun, NoUnitIsOverAtOnce)
