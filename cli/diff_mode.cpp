@@ -54,7 +54,7 @@ public:
         if (options.stat)
             output.AppendLine(ChangeTotalText(changedLines, changedFiles, paths.size() - repeats - counts.binary));
         if (!output.Flush()) {
-            reporter.Warning("lnw: error when writing to standard output: " + SystemReason(errno));
+            reporter.Warning("Error when writing to standard output: " + SystemReason(errno) + ".");
             return 2;
         }
         return failed ? 2 : changedFiles > 0 ? 1 : 0;

@@ -20,7 +20,7 @@ int RunFileListing(const Options& options, StderrReporter& reporter)
     for (const std::string& file : found)
         output.AppendLine(file);
     if (!output.Flush()) {
-        reporter.Warning("lnw: error when writing to standard output: " + SystemReason(errno));
+        reporter.Warning("Error when writing to standard output: " + SystemReason(errno) + ".");
         return 1;
     }
     return reporter.FileErrors() > 0 ? 1 : 0;

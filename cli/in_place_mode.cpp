@@ -68,8 +68,9 @@ int RunInPlace(Command& command, const Options& options, StderrReporter& reporte
     if (counts.failed > 0)
         reporter.Warning(FailedList(missing, run.Failed()));
     reporter.Warning(RunHeadline(counts));
-    if (stopped)
-        return InterruptFlag::kExitStatus;
+    // A signal that came too late to leave a file untouched changed nothing.
+    if (counts.untouched > 0)
+        return interrupt.ExitStatus();
     // Any warning about a file fails the run: a missing list entry, a
     // repeat, a backup that could not be deleted.
     return counts.failed == 0 && run.Repeats() == 0 && reporter.FileErrors() == 0 ? 0 : 1;

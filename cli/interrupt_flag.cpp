@@ -2,14 +2,20 @@
 
 #include <signal.h>
 
+#include <cstddef>
+#include <iterator>
+
 namespace {
 
-volatile sig_atomic_t raised = 0;
-struct sigaction previous;
+const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void Note(int)
+volatile sig_atomic_t raised = 0;  // the first signal noted, 0 for none
+struct sigaction previous[std::size(kSignals)];
+
+void Note(int signal)
 {
-    raised = 1;
+    if (raised == 0)
+        raised = signal;
 }
 
 }  // namespace
@@ -19,17 +25,31 @@ InterruptFlag::InterruptFlag()
     raised = 0;
     struct sigaction action {};
     action.sa_handler = Note;
+    // One handler at a time, so that the first signal is the one kept.
     sigemptyset(&action.sa_mask);
+    for (int signal : kSignals)
+        sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previous);
+    for (std::size_t index = 0; index < std::size(kSignals); ++index) {
+        sigaction(kSignals[index], nullptr, &previous[index]);
+        // A signal ignored from the start (nohup, a background job) stays ignored.
+        if (previous[index].sa_handler != SIG_IGN)
+            sigaction(kSignals[index], &action, nullptr);
+    }
 }
 
 InterruptFlag::~InterruptFlag()
 {
-    sigaction(SIGINT, &previous, nullptr);
+    for (std::size_t index = 0; index < std::size(kSignals); ++index)
+        sigaction(kSignals[index], &previous[index], nullptr);
 }
 
 bool InterruptFlag::Raised() const
 {
     return raised != 0;
+}
+
+int InterruptFlag::ExitStatus() const
+{
+    return 128 + raised;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Notes SIGINT instead of dying of it, so that a run can stop at a safe
-// point. Restores the old handling when dropped.
+// Notes SIGINT, SIGTERM and SIGHUP instead of dying of them, so that a run
+// can stop at a safe point. Restores the old handling when dropped.
 class InterruptFlag {
 public:
     InterruptFlag();
@@ -10,7 +10,7 @@ public:
     InterruptFlag& operator=(const InterruptFlag&) = delete;
 
     bool Raised() const;
-
-    // The exit status of a program stopped by SIGINT.
-    static constexpr int kExitStatus = 130;
+    // The exit status of a program stopped by the first of those signals:
+    // 128 and its number, as a shell reports a program the signal ended.
+    int ExitStatus() const;
 };

@@ -1,7 +1,13 @@
 // lnw: the command-line face of Linewright. It filters text like the classic
 // tools, or rewrites files in place exactly as the program's Start processing.
 
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -48,17 +54,22 @@ int RunCommand(const Options& options)
     return reporter.FileErrors() > 0 ? 1 : status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The status of a run whose own work gave `status`. A write that failed
+// fails the run too: to standard output, said on standard error; to
+// standard error, where nothing can be said.
+int WithFailedWrites(int status)
 {
-    OpenStandardDescriptors();
-    Options options;
-    std::string error;
-    if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "lnw: %s\n%s", error.c_str(), kUsage);
-        return 2;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "lnw: Error when writing to standard output: %s.\n", std::strerror(errno));
+        status = std::max(status, 1);
     }
+    if (std::ferror(stderr))
+        status = std::max(status, 1);
+    return status;
+}
+
+int RunMode(const Options& options)
+{
     switch (options.mode) {
     case Options::Mode::Restore: {
         StderrReporter reporter;
@@ -82,5 +93,26 @@ int main(int argc, char** argv)
     } catch (const std::bad_alloc&) {
         std::fputs("lnw: Memory allocation error. Memory is probably full.\n", stderr);
         return 1;
+    } catch (const std::exception& error) {
+        // Caught so that the stack unwinds: a run's workers finish their files.
+        std::fprintf(stderr, "lnw: Internal error: %s.\n", error.what());
+        return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    OpenStandardDescriptors();
+    // A reader that went away (`lnw ... | head`) makes writes fail with EPIPE,
+    // an error each write reports, instead of killing lnw mid-run.
+    signal(SIGPIPE, SIG_IGN);
+    Options options;
+    std::string error;
+    if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "lnw: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    return WithFailedWrites(RunMode(options));
 }

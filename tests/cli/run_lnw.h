@@ -79,6 +79,9 @@ private:
             close(fd);
         if (closeStandardError)
             close(2);
+        // As from a terminal, whatever the test runner ignores.
+        for (int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            signal(number, SIG_DFL);
         if (!directory.empty() && chdir(directory.c_str()) != 0)
             _exit(127);
         alarm(20);
