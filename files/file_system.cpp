@@ -57,6 +57,17 @@ int FileSystem::Rename(int fromDirectory, const char* from, int toDirectory, con
     return renameat(fromDirectory, from, toDirectory, to);
 }
 
+int FileSystem::Exchange(int fromDirectory, const char* from, int toDirectory, const char* to)
+{
+#ifdef SYS_renameat2
+    constexpr unsigned kExchange = 2;  // RENAME_EXCHANGE
+    return static_cast<int>(syscall(SYS_renameat2, fromDirectory, from, toDirectory, to, kExchange));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
 int FileSystem::Unlink(int directory, const char* name)
 {
     return unlinkat(directory, name, 0);

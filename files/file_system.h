@@ -26,6 +26,8 @@ public:
     virtual int Link(int fromDirectory, const char* from, int toDirectory, const char* to);  // linkat
     // renameat: replaces whatever `to` names, in one step.
     virtual int Rename(int fromDirectory, const char* from, int toDirectory, const char* to);
+    // renameat2 with RENAME_EXCHANGE: the two names swap their files in one step.
+    virtual int Exchange(int fromDirectory, const char* from, int toDirectory, const char* to);
     virtual int Unlink(int directory, const char* name);                                     // unlinkat
     virtual ssize_t Read(int fd, char* buffer, std::size_t size);
     virtual ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset);  // pread

@@ -14,7 +14,7 @@ public:
     enum class Call {
         Resolve, Open, StatAt, Stat, Rename, Link, Unlink, Read, Write, Sync,
         ChangeOwner, ChangeMode, ListAttributes, GetAttribute, SetAttribute,
-        RenameOver, ReadAt, SyncFileSystem, Truncate, Lock, ListNames,
+        RenameOver, ReadAt, SyncFileSystem, Truncate, Lock, ListNames, Exchange,
     };
     struct Step {
         Call call;
@@ -23,7 +23,8 @@ public:
         int number;        // counts the calls from 0
     };
     // Returns 0 to let the call run, or the errno to fail it with; may also
-    // throw, as a call that runs out of memory would.
+    // throw, as a call that runs out of memory would, or as a process killed
+    // before the call never makes it.
     std::function<int(const Step& step)> before;
     int calls = 0;
 
@@ -51,6 +52,10 @@ public:
     int Rename(int fromDirectory, const char* from, int toDirectory, const char* to) override
     {
         return Failed(Call::RenameOver, from) ? -1 : FileSystem::Rename(fromDirectory, from, toDirectory, to);
+    }
+    int Exchange(int fromDirectory, const char* from, int toDirectory, const char* to) override
+    {
+        return Failed(Call::Exchange, from) ? -1 : FileSystem::Exchange(fromDirectory, from, toDirectory, to);
     }
     int Unlink(int directory, const char* name) override
     {
