@@ -74,11 +74,14 @@ const char* const kHelp =
     "In a folder, links to folders are not followed, folders mounted from other\n"
     "file systems are not entered, and a file reached twice is taken once.\n"
     "\n"
-    "Ctrl+C during -i stops at a safe point: the files being rewritten are finished,\n"
-    "the rest are left untouched, and the counts are shown (exit status 130).\n"
+    "Ctrl+C (SIGINT), SIGTERM or SIGHUP during -i stops at a safe point: the files\n"
+    "being rewritten are finished, the rest are left untouched, and the counts are\n"
+    "shown (exit status 128 and the signal's number: 130, 143, 129). A --restore\n"
+    "cut short is finished by running it again.\n"
     "\n"
     "Exit status: 0 when all went well, 1 when any file gave a warning (it could\n"
-    "not be read, rewritten or its backup deleted, or was named twice), 2 on a\n"
+    "not be read, rewritten or its backup deleted, or was named twice) or a write\n"
+    "to standard output or error failed (a closed pipe, say), 2 on a\n"
     "syntax error in COMMAND or a usage error. With --diff: 0 when nothing would\n"
     "change, 1 when something would, 2 on any problem.\n";
 
