@@ -49,7 +49,8 @@ bool LinewrightApp::LoadResources(const std::vector<wxString>& folders)
     if (!found && !folders.empty())
         folder = folders.front();
     for (const char* path : {program::StartScreenResource, program::MainPanelResource,
-                             program::PreferencesResource, program::ProcessingProgressResource}) {
+                             program::PreferencesResource, program::ProcessingProgressResource,
+                             program::AddFolderResource, program::WalkProgressResource}) {
         const wxString full = folder + wxFILE_SEP_PATH + path;
         // The loader takes a name it cannot find for a pattern, and a pattern
         // in a missing folder trips an assertion; report it as the loader does.
@@ -133,6 +134,8 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments)
     wxString chosenFolder;  // of a choice made on the start screen
     wxArrayString chosenPaths;
     wxString fileListPath;
+    bool folderChosen = false;
+    FolderWalkChoice walk;
     if (!arguments.listFile.empty()) {
         filesChosenOneByOne = false;
         fileListPath = TypedPath(arguments.listFile);
@@ -142,13 +145,18 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments)
     } else {
         StartScreenDialog startScreen(nullptr);
         startScreen.m_folder = MyFileConfig::StoredLastFolder(program::ConfigName);
+        startScreen.m_walk = MyFileConfig::StoredWalkChoice(program::ConfigName);
         if (startScreen.ShowModal() != wxID_OK) {
             notStartedStatus = 0;  // the user's choice
             return false;
         }
         chosenFolder = startScreen.m_folder;
-        filesChosenOneByOne = startScreen.m_standard_files;
-        if (filesChosenOneByOne)
+        folderChosen = startScreen.m_folder_chosen;
+        walk = startScreen.m_walk;
+        filesChosenOneByOne = folderChosen || startScreen.m_standard_files;
+        if (folderChosen)
+            chosenPaths.Add(startScreen.m_folder_path);
+        else if (filesChosenOneByOne)
             chosenPaths = startScreen.m_files;
         else
             fileListPath = startScreen.m_file_list_path;
@@ -161,6 +169,8 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments)
     config->GetMainGeometry(size, position, maximized);
     if (!chosenFolder.empty())
         config->LastFolder = chosenFolder;
+    if (folderChosen)
+        config->SetWalkChoice(walk);
 
     helpConfig = MakeHelpViewerConfig();
     helpController = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, nullptr);
@@ -172,7 +182,7 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments)
     helpController->Initialize(helpFolder + wxFILE_SEP_PATH + program::HelpFile);
 
     frame = new MyFrame(program::Name, position, size, fileListPath, chosenPaths, config.get(),
-                        filesChosenOneByOne, helpController.get());
+                        filesChosenOneByOne, helpController.get(), folderChosen ? &walk : nullptr);
     // A frame that gave up during construction has already closed itself;
     // it is not shown, only destroyed when the event loop runs.
     if (!frame->ConstructionAborted()) {

@@ -13,7 +13,8 @@ target_link_libraries(lnw_wx INTERFACE ${wxWidgets_LIBRARIES})
 lnw_folder_library(lnw_settings settings files language
   frame/my_frame.h frame/command_history.h frame/text_undo.h)
 lnw_folder_library(lnw_frame frame files language
-  settings/my_file_config.h settings/lines_to_load.h processing/file_selection.h)
+  settings/my_file_config.h settings/lines_to_load.h settings/folder_walk_choice.h processing/file_selection.h
+  processing/selection_view.h processing/all_changes.h processing/selection_list.h)
 lnw_folder_library(lnw_processing processing frame settings files language)
 lnw_folder_library(lnw_app app frame settings processing files language)
 foreach(folder settings frame processing app)

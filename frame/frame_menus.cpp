@@ -21,6 +21,8 @@ void MyFrame::CreateMenuBar()
     recentFiles->ShowIn(*recentMenu);
     fileMenu->AppendSubMenu(recentMenu, "Open &recent", "Opens a file opened lately");
     fileMenu->Append(wxID_ADD, "&Add file(s)...\tCtrl+A", "Adds file (or more files) to the selection");
+    fileMenu->Append(ID_ADD_FOLDER, "Add fol&der...\tCtrl+Shift+A",
+                     "Adds the files of a folder (and its subfolders) to the selection");
     fileMenu->Append(wxID_CLOSE, "&Close current file\tCtrl+W", "Closes currently shown file");
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_START_PROCESSING, "&Start processing\tCtrl+Enter",
@@ -45,6 +47,7 @@ void MyFrame::CreateAccelerators()
         wxAcceleratorEntry(wxACCEL_CTRL, 'O', wxID_OPEN),
         wxAcceleratorEntry(wxACCEL_CTRL, 'L', ID_OPEN_WITH_FILE_LIST),
         wxAcceleratorEntry(wxACCEL_CTRL, 'A', wxID_ADD),
+        wxAcceleratorEntry(wxACCEL_CTRL | wxACCEL_SHIFT, 'A', ID_ADD_FOLDER),
         wxAcceleratorEntry(wxACCEL_CTRL, 'W', wxID_CLOSE),
         wxAcceleratorEntry(wxACCEL_CTRL, 'P', wxID_PREFERENCES),
         wxAcceleratorEntry(wxACCEL_CTRL, ',', wxID_PREFERENCES),

@@ -16,6 +16,7 @@
 #include "frame/resource_files.h"
 #include "language/command.h"
 #include "processing/file_selection.h"
+#include "processing/selection_view.h"
 #include "settings/my_file_config.h"
 
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
@@ -30,6 +31,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_OPEN_WITH_FILE_LIST, MyFrame::OnOpenFileWithFileList)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, MyFrame::OnRecentFile)
     EVT_MENU(wxID_ADD, MyFrame::OnAddFiles)
+    EVT_MENU(ID_ADD_FOLDER, MyFrame::OnAddFolder)
     EVT_MENU(wxID_CLOSE, MyFrame::OnCloseFile)
     EVT_MENU(ID_START_PROCESSING, MyFrame::OnStartProcessing)
     EVT_MENU(ID_UNDO_PROCESSING, MyFrame::OnUndoProcessing)
@@ -50,11 +52,12 @@ wxEND_EVENT_TABLE()
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size,
                  const wxString& fileListPath, const wxArrayString& chosenPaths,
                  MyFileConfig* config, bool filesChosenOneByOne,
-                 wxHtmlHelpController* helpController)
+                 wxHtmlHelpController* helpController, const FolderWalkChoice* startWalk)
     : wxFrame(nullptr, ID_MAIN_FRAME, title, position, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               wxFrameNameStr),
       recentFiles(std::make_unique<RecentFiles>()),
       files(std::make_unique<FileSelection>(chosenPaths)),
+      views(std::make_unique<SelectionView>(*files)),
       config(config),
       helpController(helpController)
 {
@@ -66,6 +69,9 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
                 return;
             }
             files->Replace(listed);
+        } else if (!TakeChosenFolders(chosenPaths, startWalk)) {
+            AbortConstruction();
+            return;
         }
         if (!LoadMainPanel())
             return;
@@ -133,7 +139,7 @@ bool MyFrame::LoadMainPanel()
         return RefuseIncompletePanel("row_detail");
     rowDetail->SetFont(wxFontInfo(rowDetail->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
     files->ShowIn(*fileNotebook);
-    return true;
+    return LoadSelectionViews();
 }
 
 bool MyFrame::RefuseIncompletePanel(const wxString& missingControl)

@@ -9,10 +9,14 @@
 #include "frame/command_history.h"
 #include "frame/text_undo.h"
 #include "files/parallel_rewrite.h"
+#include "settings/folder_walk_choice.h"
 
 class Command;
+class AllChangesList;
 class ExampleList;
 class FileSelection;
+class SelectionList;
+class SelectionView;
 class MyFileConfig;
 class PreviewLines;
 class RecentFiles;
@@ -38,6 +42,7 @@ enum {
     ID_START_PROCESSING = 1,
     ID_MAIN_FRAME = 2,
     ID_UNDO_PROCESSING = 3,
+    ID_ADD_FOLDER = 4,
     // Keys only (Ctrl+PageUp, Ctrl+PageDown), so that they work from the command line too.
     ID_PREVIOUS_FILE = wxID_HIGHEST + 1,
     ID_NEXT_FILE,
@@ -63,7 +68,8 @@ public:
 
     MyFrame(const wxString& title, const wxPoint& position, const wxSize& size,
             const wxString& fileListPath, const wxArrayString& chosenPaths, MyFileConfig* config,
-            bool filesChosenOneByOne, wxHtmlHelpController* helpController);
+            bool filesChosenOneByOne, wxHtmlHelpController* helpController,
+            const FolderWalkChoice* startWalk = nullptr);
     ~MyFrame() override;
 
     // Shell: exit, help, about and the fatal reports.
@@ -86,6 +92,9 @@ public:
     // The open-file set. Each file command asks, then acts; the acting half
     // takes the answer as arguments so that it can be driven directly.
     void CreatePages(int first);
+    // The file at `position` of the selection becomes the current one, with
+    // a page of its own.
+    void ShowFile(std::size_t position);
     void RemoveFileAt(int position);
     bool ReadFileList(const wxString& listPath, wxArrayString& paths, bool askWhenNone);
     bool AskForFiles(wxArrayString& paths);
@@ -101,7 +110,27 @@ public:
     const RecentFiles& Recent() const { return *recentFiles; }
     void OpenFiles(const wxArrayString& paths);
     void OpenFileWithFileList(const wxString& listPath);
+    // Folders among `paths` are walked as lnw -r walks them by default.
     void AddFiles(const wxArrayString& paths);
+    // File - Add folder: chooses a folder and how to walk it; the walk runs
+    // in the background, and its files join the selection in path order.
+    void OnAddFolder(wxCommandEvent& event);
+    void AddFolder(const wxString& folder, const FolderWalkChoice& choice);
+    // What the last walk left out that the user may not expect, in one line
+    // ("Left out 2 binary files and 3 files reached twice."); empty when nothing.
+    const wxString& WalkNote() const { return walkNote; }
+    // The files or the pages changed: the views of the selection follow.
+    void SelectionChanged();
+    // Files of the selection were written: All changes looks at them again.
+    void FilesWritten();
+    // All changes follows the command `text`.
+    void ScanAllChanges(const std::string& text);
+    // The file becomes current, its page showing `line` (0-based) selected.
+    void ShowFileAtLine(std::size_t position, std::uint64_t line);
+    SelectionList* FilesView() const { return selectionList; }
+    AllChangesList* ChangesList() const { return allChanges; }
+    SelectionView& Views() const { return *views; }
+    wxNotebook* SideNotebook() const { return sideNotebook; }
 
     // Batch transformation with backups.
     bool BackUpFile(const wxString& path, const wxString& backupPath);
@@ -167,14 +196,26 @@ private:
     void CreateAccelerators();
     void AbortConstruction();
     bool LoadMainPanel();
+    bool LoadSelectionViews();
     bool RefuseIncompletePanel(const wxString& missingControl);
     void FitToMainPanel();
     ExampleList* CurrentExampleList() const;
     // The current page's example column widths; false when no page shows an example.
     bool CurrentColumnWidths(int& oldWidth, int& newWidth) const;
+    ExampleList& OpenPage(std::size_t position);
+    bool TakeChosenFolders(const wxArrayString& chosenPaths, const FolderWalkChoice* startWalk);
+    // The files that `chosen` stands for: folders walked by `rules` in the
+    // background (the selection's files left to it when `adding`), with
+    // `walked` telling which files a walk gave. False when cancelled.
+    bool ExpandChosen(const wxArrayString& chosen, const WalkRules& rules, bool adding, wxArrayString& found,
+                      std::vector<bool>* walked = nullptr);
+    void AddFound(const wxArrayString& found, const std::vector<bool>& walked);
 
     wxPanel* mainPanel = nullptr;
     wxNotebook* fileNotebook = nullptr;
+    wxNotebook* sideNotebook = nullptr;
+    SelectionList* selectionList = nullptr;
+    AllChangesList* allChanges = nullptr;
     wxTextCtrl* commandLine = nullptr;
     wxTextCtrl* rowDetail = nullptr;
     wxMenuBar* menuBar = nullptr;
@@ -186,6 +227,8 @@ private:
     std::unique_ptr<Command> command;
     // The selection, each file with its page; the pages own the example lines.
     std::unique_ptr<FileSelection> files;
+    // The list of every file and All changes, over the selection.
+    std::unique_ptr<SelectionView> views;
     wxArrayString backupFiles;
     std::vector<ParallelRewrite::RewrittenFile> lastRun;
     unsigned processingWorkers = ParallelRun::DefaultWorkers();
@@ -198,6 +241,7 @@ private:
     TextUndo commandUndo;
     // The command line is being set from the history or by an undo.
     bool puttingCommand = false;
+    wxString walkNote;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,12 +3,14 @@
 #include <wx/icon.h>
 #include <wx/xrc/xmlres.h>
 
+#include "frame/add_folder_dialog.h"
 #include "frame/app_icon.xpm"
 #include "frame/file_dialogs.h"
 
 wxBEGIN_EVENT_TABLE(StartScreenDialog, wxDialog)
     EVT_BUTTON(XRCID("standard_file"), StartScreenDialog::OnStandardFile)
     EVT_BUTTON(XRCID("file_with_file_list"), StartScreenDialog::OnFileWithFileList)
+    EVT_BUTTON(XRCID("folder"), StartScreenDialog::OnFolder)
     EVT_BUTTON(XRCID("exit"), StartScreenDialog::OnExitButton)
 wxEND_EVENT_TABLE()
 
@@ -30,6 +32,7 @@ int StartScreenDialog::ShowModal()
 
 void StartScreenDialog::ChooseStandardFiles(const wxArrayString& paths)
 {
+    m_folder_chosen = false;
     m_standard_files = true;
     m_files = paths;
     if (!paths.IsEmpty())
@@ -39,10 +42,28 @@ void StartScreenDialog::ChooseStandardFiles(const wxArrayString& paths)
 
 void StartScreenDialog::ChooseFileWithFileList(const wxString& path)
 {
+    m_folder_chosen = false;
     m_standard_files = false;
     m_file_list_path = path;
     m_folder = FolderOfChosenFile(path);
     EndModal(wxID_OK);
+}
+
+void StartScreenDialog::ChooseFolder(const wxString& path, const FolderWalkChoice& choice)
+{
+    m_folder_chosen = true;
+    m_folder_path = path;
+    m_walk = choice;
+    m_folder = path;
+    EndModal(wxID_OK);
+}
+
+void StartScreenDialog::OnFolder(wxCommandEvent&)
+{
+    wxString folder = m_folder;
+    FolderWalkChoice choice = m_walk;
+    if (AskForFolder(this, folder, choice))
+        ChooseFolder(folder, choice);
 }
 
 void StartScreenDialog::OnStandardFile(wxCommandEvent&)

@@ -196,6 +196,7 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     if (run.Rewritten() > 0)
         lastRun = run.RewrittenFiles();
     files->MarkRun(gatherer.Marks());
+    FilesWritten();
     ReloadExample();
     wxLog::FlushActive();
     if (report.Entries().empty()) {

@@ -51,6 +51,9 @@ public:
     const RowWindow& ShownLines() const { return preview.Window(); }
     // Makes `line` a row, scrolled into view and focused.
     void GoToLine(std::uint64_t line);
+    // The same, or once the line is found when the file is still being
+    // looked through.
+    void GoToLineWhenFound(std::uint64_t line);
     // Another page's example is loaded: this one shows no row, or with
     // `keepShowing` goes on showing what it shows.
     void LetGoOfExample(bool keepShowing);
@@ -115,6 +118,9 @@ private:
     bool showsNoLines = false;
     bool commandPending = false;
     std::string shownCommand;
+    // A line to go to once it is found (GoToLineWhenFound), or kNoLine.
+    static constexpr std::uint64_t kNoLine = ~std::uint64_t(0);
+    std::uint64_t pendingLine = kNoLine;
     // The line ends of the lines found so far, surveyed again as more are
     // found, up to kSurveyedLines.
     LineEnds lineEnds = LineEnds::Unknown;

@@ -50,7 +50,23 @@ void ExampleList::OnGrowTimer(wxTimerEvent&)
     }
     if (growth.lines || growth.encoding)
         Refresh();
+    if (pendingLine != kNoLine && (pendingLine < preview.Window().LineCount() || preview.LineCountKnown()))
+        GoToLineWhenFound(pendingLine);
     ShowStatus();
+}
+
+void ExampleList::GoToLineWhenFound(std::uint64_t line)
+{
+    const std::uint64_t found = preview.Window().LineCount();
+    pendingLine = kNoLine;
+    if (line < found) {
+        GoToLine(line);
+        return;
+    }
+    if (!preview.LineCountKnown())
+        pendingLine = line;
+    else if (found > 0)
+        GoToLine(found - 1);
 }
 
 void ExampleList::GoToLine(std::uint64_t line)

@@ -15,6 +15,7 @@
 #include "processing/file_names_shown.h"
 #include "processing/file_selection.h"
 #include "processing/line_detail_view.h"
+#include "processing/selection_view.h"
 #include "processing/frame_problem_reporter.h"
 #include "processing/page_changes.h"
 #include "settings/my_file_config.h"
@@ -71,6 +72,8 @@ void MyFrame::ReloadExample()
     PageEventsOff off(pageEventsEnabled);
     for (;;) {
         if (LoadCurrentExample()) {
+            files->NoteCurrentShown();
+            views->MarkCurrent(files->Current());
             const int current = files->Current();
             SetTitle(WindowTitle(current == wxNOT_FOUND ? wxString()
                                                         : files->Path(static_cast<size_t>(current))));
@@ -91,6 +94,7 @@ void MyFrame::ReloadExample()
 // With nothing to be loaded the page says so.
 void MyFrame::RefreshExample()
 {
+    ScanAllChanges(Utf8Bytes(commandLine->GetValue()));
     ExampleList* list = CurrentExampleList();
     if (!list)
         return;

@@ -5,6 +5,7 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,9 +63,42 @@ void FileSelection::Replace(const wxArrayString& replacement)
 
 ExampleList& FileSelection::AddPage(std::size_t position)
 {
+    const auto place = std::lower_bound(pageFiles.begin(), pageFiles.end(), position);
+    const std::size_t page = static_cast<std::size_t>(place - pageFiles.begin());
+    pageFiles.insert(place, position);
+    pageShown.insert(pageShown.begin() + static_cast<std::ptrdiff_t>(page), ++shownClock);
     ExampleList* list = new ExampleList(notebook);
-    notebook->AddPage(list, wxFileName(paths[position]).GetFullName(), false);
+    notebook->InsertPage(page, list, wxFileName(paths[position]).GetFullName(), false);
     return *list;
+}
+
+std::size_t FileSelection::PageOf(std::size_t position) const
+{
+    const auto place = std::lower_bound(pageFiles.begin(), pageFiles.end(), position);
+    return place != pageFiles.end() && *place == position ? static_cast<std::size_t>(place - pageFiles.begin())
+                                                          : kNoPage;
+}
+
+void FileSelection::NoteCurrentShown()
+{
+    const int page = notebook ? notebook->GetSelection() : wxNOT_FOUND;
+    if (page != wxNOT_FOUND && static_cast<std::size_t>(page) < pageShown.size())
+        pageShown[static_cast<std::size_t>(page)] = ++shownClock;
+}
+
+void FileSelection::ClosePageSeenLongestAgo()
+{
+    const int current = notebook->GetSelection();
+    std::size_t oldest = kNoPage;
+    for (std::size_t page = 0; page < pageShown.size(); ++page) {
+        if (static_cast<int>(page) != current && (oldest == kNoPage || pageShown[page] < pageShown[oldest]))
+            oldest = page;
+    }
+    if (oldest == kNoPage)
+        return;
+    pageFiles.erase(pageFiles.begin() + static_cast<std::ptrdiff_t>(oldest));
+    pageShown.erase(pageShown.begin() + static_cast<std::ptrdiff_t>(oldest));
+    notebook->DeletePage(oldest);
 }
 
 void FileSelection::RemoveAt(std::size_t position)
@@ -72,7 +106,16 @@ void FileSelection::RemoveAt(std::size_t position)
     paths.RemoveAt(position);
     if (position < runMarks.size())
         runMarks.erase(runMarks.begin() + static_cast<std::ptrdiff_t>(position));
-    notebook->DeletePage(position);
+    const std::size_t page = PageOf(position);
+    if (page != kNoPage) {
+        pageFiles.erase(pageFiles.begin() + static_cast<std::ptrdiff_t>(page));
+        pageShown.erase(pageShown.begin() + static_cast<std::ptrdiff_t>(page));
+        notebook->DeletePage(page);
+    }
+    for (std::size_t& file : pageFiles) {
+        if (file > position)
+            --file;
+    }
     LabelPages();
 }
 
@@ -125,9 +168,12 @@ void FileSelection::MarkRun(const std::vector<RunMark>& marks)
 
 void FileSelection::LabelPages()
 {
-    const wxArrayString labels = TabLabels(paths);
+    wxArrayString pagePaths;
+    for (const std::size_t file : pageFiles)
+        pagePaths.Add(paths[file]);
+    const wxArrayString labels = TabLabels(pagePaths);
     for (std::size_t page = 0; page < PageCount() && page < labels.size(); ++page) {
-        const wxString label = MarkText(MarkOf(page)) + labels[page];
+        const wxString label = MarkText(MarkOf(pageFiles[page])) + labels[page];
         if (notebook->GetPageText(page) != label)
             notebook->SetPageText(page, label);
     }
@@ -137,10 +183,10 @@ void FileSelection::OnMouseMotion(wxMouseEvent& event)
 {
     event.Skip();
     const int page = notebook->HitTest(event.GetPosition());
-    const bool onTab = page != wxNOT_FOUND && static_cast<std::size_t>(page) < paths.size();
+    const bool onTab = page != wxNOT_FOUND && static_cast<std::size_t>(page) < pageFiles.size();
     wxString tip;
     if (onTab) {
-        const std::size_t position = static_cast<std::size_t>(page);
+        const std::size_t position = pageFiles[static_cast<std::size_t>(page)];
         const wxString words = MarkWords(MarkOf(position));
         tip = paths[position] + (words.empty() ? wxString() : "\n" + words.Left(1).Upper() + words.Mid(1) + ".");
     }
@@ -149,19 +195,24 @@ void FileSelection::OnMouseMotion(wxMouseEvent& event)
 
 void FileSelection::DeleteAllPages()
 {
+    pageFiles.clear();
+    pageShown.clear();
     notebook->DeleteAllPages();
 }
 
 int FileSelection::Current() const
 {
-    return notebook ? notebook->GetSelection() : wxNOT_FOUND;
+    const int page = notebook ? notebook->GetSelection() : wxNOT_FOUND;
+    return page == wxNOT_FOUND || static_cast<std::size_t>(page) >= pageFiles.size()
+               ? wxNOT_FOUND
+               : static_cast<int>(pageFiles[static_cast<std::size_t>(page)]);
 }
 
 // Every page is an ExampleList made by AddPage.
 ExampleList* FileSelection::CurrentPage() const
 {
-    const int current = Current();
-    return current == wxNOT_FOUND ? nullptr : &Page(static_cast<std::size_t>(current));
+    const int page = notebook ? notebook->GetSelection() : wxNOT_FOUND;
+    return page == wxNOT_FOUND ? nullptr : &Page(static_cast<std::size_t>(page));
 }
 
 std::size_t FileSelection::PageCount() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -9,11 +10,17 @@ class ExampleList;
 class wxMouseEvent;
 class wxNotebook;
 
-// The open files in page order: page i of the notebook is the example list
-// of path i. The pages belong to the notebook, which destroys them with
-// itself; this class keeps the paths and the notebook's pages in step.
+// The selected files, and the notebook pages of those among them that have
+// one. A selection may hold a hundred thousand files, a notebook only a few
+// pages: the first files get pages as they join, up to kPageLimit, and a
+// file looked at later gets one in place of the page seen longest ago.
+// Pages keep the selection's order. The pages belong to the notebook, which
+// destroys them with itself; this class keeps them in step with the paths.
 class FileSelection {
 public:
+    static constexpr std::size_t kPageLimit = 12;
+    static constexpr std::size_t kNoPage = static_cast<std::size_t>(-1);
+
     // What the last processing did with a file, shown on its tab.
     enum class RunMark { None, Rewritten, Unchanged, Failed, Untouched };
 
@@ -45,8 +52,17 @@ public:
     // `path` must be one of NewFiles.
     void Append(const wxString& path) { paths.Add(path); }
 
-    // Appends the page of path `position` (named after the file), not selected.
+    // Adds the page of file `position` at its place among the pages (named
+    // after the file), not selected.
     ExampleList& AddPage(std::size_t position);
+    bool HasRoomForPage() const { return PageCount() < kPageLimit; }
+    // Closes the page, other than the current one, that was current longest
+    // ago; its file stays in the selection.
+    void ClosePageSeenLongestAgo();
+    // The current page is being looked at now.
+    void NoteCurrentShown();
+    std::size_t PageOf(std::size_t position) const;
+    std::size_t FileOfPage(std::size_t page) const { return pageFiles[page]; }
     // Removes path and page; the notebook picks no new current page.
     void RemoveAt(std::size_t position);
     void DeleteAllPages();
@@ -62,7 +78,7 @@ public:
         return position < runMarks.size() ? runMarks[position] : RunMark::None;
     }
 
-    // The position of the current page, or wxNOT_FOUND.
+    // The position in the selection of the current page's file, or wxNOT_FOUND.
     int Current() const;
     ExampleList* CurrentPage() const;
     std::size_t PageCount() const;
@@ -74,4 +90,7 @@ private:
     wxArrayString paths;
     std::vector<RunMark> runMarks;  // empty, or one per path
     wxNotebook* notebook = nullptr;
+    std::vector<std::size_t> pageFiles;  // the file of each page, rising
+    std::vector<std::uint64_t> pageShown;  // when each page was last current
+    std::uint64_t shownClock = 0;
 };

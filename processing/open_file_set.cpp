@@ -18,7 +18,10 @@
 #include "processing/example_list.h"
 #include "frame/recent_files.h"
 #include "processing/file_selection.h"
+#include "processing/folder_expansion.h"
 #include "processing/frame_problem_reporter.h"
+#include "processing/walk_progress_dialog.h"
+#include "frame/add_folder_dialog.h"
 #include "processing/page_changes.h"
 #include "program_version.h"
 #include "settings/my_file_config.h"
@@ -48,19 +51,12 @@ bool MyFrame::CurrentColumnWidths(int& oldWidth, int& newWidth) const
     return true;
 }
 
+// Pages for the files from `first` on while there is room for them.
 void MyFrame::CreatePages(int first)
 {
     Freeze();
-    for (size_t i = static_cast<size_t>(first); i < files->Count(); ++i) {
-        ExampleList* list = nullptr;
-        {
-            PageEventsOff off(pageEventsEnabled);
-            list = &files->AddPage(i);
-        }
-        const wxWindow* current = fileNotebook->GetCurrentPage();
-        list->SetUpColumns(config->FirstColumnWidth, config->SecondColumnWidth,
-                           current ? current->GetClientSize().GetWidth() : 0);
-    }
+    for (size_t i = static_cast<size_t>(first); i < files->Count() && files->HasRoomForPage(); ++i)
+        OpenPage(i);
     files->LabelPages();
     Refresh();
     if (mainPanel)
@@ -69,8 +65,43 @@ void MyFrame::CreatePages(int first)
     Thaw();
 }
 
-// The page taking the removed one's place becomes current, or the new last
-// page; its example is loaded unless the caller handles page changes itself.
+ExampleList& MyFrame::OpenPage(std::size_t position)
+{
+    ExampleList* list = nullptr;
+    {
+        PageEventsOff off(pageEventsEnabled);
+        list = &files->AddPage(position);
+    }
+    const wxWindow* current = fileNotebook->GetCurrentPage();
+    list->SetUpColumns(config->FirstColumnWidth, config->SecondColumnWidth,
+                       current ? current->GetClientSize().GetWidth() : 0);
+    return *list;
+}
+
+// A file without a page gets one, in place of the page seen longest ago when
+// the notebook is full.
+void MyFrame::ShowFile(std::size_t position)
+{
+    if (position >= files->Count())
+        return;
+    if (files->PageOf(position) == FileSelection::kNoPage) {
+        PageEventsOff off(pageEventsEnabled);
+        if (!files->HasRoomForPage())
+            files->ClosePageSeenLongestAgo();
+        OpenPage(position);
+        files->LabelPages();
+    }
+    if (files->Current() == static_cast<int>(position))
+        return;
+    {
+        PageEventsOff off(pageEventsEnabled);
+        fileNotebook->ChangeSelection(files->PageOf(position));
+    }
+    ReloadExample();
+}
+
+// The file taking the removed one's place becomes current, or the new last
+// file; its example is loaded unless the caller handles page changes itself.
 void MyFrame::RemoveFileAt(int position)
 {
     if (position < 0 || static_cast<size_t>(position) >= files->Count())
@@ -80,23 +111,55 @@ void MyFrame::RemoveFileAt(int position)
     {
         PageEventsOff off(pageEventsEnabled);
         files->RemoveAt(static_cast<size_t>(position));
-        if (wasCurrent && !files->IsEmpty())
-            fileNotebook->ChangeSelection(std::min<size_t>(position, files->Count() - 1));
+        if (wasCurrent && !files->IsEmpty()) {
+            const std::size_t next = std::min<size_t>(static_cast<size_t>(position), files->Count() - 1);
+            if (files->PageOf(next) == FileSelection::kNoPage) {
+                OpenPage(next);
+                files->LabelPages();
+            }
+            fileNotebook->ChangeSelection(files->PageOf(next));
+        }
     }
+    SelectionChanged();
     if (wasCurrent && !files->IsEmpty() && loadNext)
         ReloadExample();
+}
+
+// Folders among the chosen paths stand for the files their walks take;
+// when they give none, the start screen asks for files. False when nothing
+// was chosen in the end.
+bool MyFrame::TakeChosenFolders(const wxArrayString& chosenPaths, const FolderWalkChoice* startWalk)
+{
+    std::vector<std::string> paths;
+    for (const wxString& path : chosenPaths)
+        paths.push_back(PathBytes(path));
+    if (!NamesAFolder(paths))
+        return true;
+    wxArrayString found;
+    const WalkRules rules = startWalk ? WalkRulesOf(*startWalk) : WalkRules();
+    if (ExpandChosen(chosenPaths, rules, false, found) && !found.IsEmpty()) {
+        files->Replace(found);
+        return true;
+    }
+    if (!AskForFiles(found))
+        return false;
+    files->Replace(found);
+    return true;
 }
 
 bool MyFrame::ReadFileList(const wxString& listPath, wxArrayString& paths, bool askWhenNone)
 {
     FrameProblemReporter reporter(*this);
-    const FileList list = ReadListFile(PathBytes(listPath), reporter);
+    const FileList list = ReadListFile(PathBytes(listPath), reporter, RealFileSystem(), true);
     wxSetWorkingDirectory(PathFromBytes(list.folder));
     if (list.status == FileListStatus::Empty)
         wxMessageBox("The file is empty.", program::Name, wxOK | wxICON_INFORMATION, this);
-    paths.Clear();
+    wxArrayString listed;
     for (const std::string& path : list.paths)
-        paths.Add(PathFromBytes(path));
+        listed.Add(PathFromBytes(path));
+    paths.Clear();
+    if (!ExpandChosen(listed, WalkRules(), false, paths))
+        return false;
     if (!paths.IsEmpty())
         return true;
     return askWhenNone && AskForFiles(paths);
@@ -108,9 +171,15 @@ bool MyFrame::AskForFiles(wxArrayString& paths)
                  program::Name, wxOK | wxICON_EXCLAMATION, this);
     StartScreenDialog startScreen(this);
     startScreen.m_folder = config->LastFolder;
+    startScreen.m_walk = config->WalkChoice();
     if (startScreen.ShowModal() != wxID_OK)
         return false;
     config->LastFolder = startScreen.m_folder;
+    if (startScreen.m_folder_chosen) {
+        config->SetWalkChoice(startScreen.m_walk);
+        const wxArrayString folder(1, &startScreen.m_folder_path);
+        return ExpandChosen(folder, WalkRulesOf(startScreen.m_walk), false, paths) && !paths.IsEmpty();
+    }
     if (startScreen.m_standard_files) {
         paths = startScreen.m_files;
         return true;
@@ -163,6 +232,7 @@ void MyFrame::OpenFiles(const wxArrayString& paths)
     files->Replace(paths);
     for (const wxString& path : files->Paths())
         recentFiles->Add(path);
+    SelectionChanged();
     Freeze();
     {
         PageEventsOff off(pageEventsEnabled);
@@ -198,14 +268,95 @@ void MyFrame::OnRecentFile(wxCommandEvent& event)
 
 void MyFrame::AddFiles(const wxArrayString& paths)
 {
-    const wxArrayString accepted = files->NewFiles(paths);
+    wxArrayString found;
+    std::vector<bool> walked;
+    if (!ExpandChosen(paths, WalkRules(), true, found, &walked))
+        return;
+    AddFound(found, walked);
+}
+
+void MyFrame::OnAddFolder(wxCommandEvent&)
+{
+    wxString folder = config->LastFolder;
+    FolderWalkChoice choice = config->WalkChoice();
+    if (!AskForFolder(this, folder, choice))
+        return;
+    config->LastFolder = folder;
+    config->SetWalkChoice(choice);
+    AddFolder(folder, choice);
+}
+
+void MyFrame::AddFolder(const wxString& folder, const FolderWalkChoice& choice)
+{
+    wxArrayString found;
+    std::vector<bool> walked;
+    if (!ExpandChosen(wxArrayString(1, &folder), WalkRulesOf(choice), true, found, &walked))
+        return;
+    AddFound(found, walked);
+    if (files->Current() == wxNOT_FOUND && !files->IsEmpty())
+        ReloadExample();
+}
+
+// Files named themselves are checked against the selection one by one, each
+// repeat with its warning; a walk gave none of the selection's files.
+void MyFrame::AddFound(const wxArrayString& found, const std::vector<bool>& walked)
+{
+    wxArrayString named;
+    for (std::size_t index = 0; index < found.size(); ++index) {
+        if (index >= walked.size() || !walked[index])
+            named.Add(found[index]);
+    }
+    const wxArrayString accepted = files->NewFiles(named);
     wxLog::FlushActive();
     const size_t before = files->Count();
-    for (const wxString& path : accepted) {
-        files->Append(path);
-        recentFiles->Add(path);
+    for (std::size_t index = 0, next = 0; index < found.size(); ++index) {
+        if (index < walked.size() && walked[index]) {
+            files->Append(found[index]);
+            continue;
+        }
+        if (next < accepted.size() && accepted[next] == found[index]) {
+            files->Append(found[index]);
+            recentFiles->Add(found[index]);
+            ++next;
+        }
     }
     CreatePages(static_cast<int>(before));
+    SelectionChanged();
+}
+
+bool MyFrame::ExpandChosen(const wxArrayString& chosen, const WalkRules& rules, bool adding, wxArrayString& found,
+                           std::vector<bool>* walked)
+{
+    std::vector<std::string> paths;
+    for (const wxString& path : chosen)
+        paths.push_back(PathBytes(path));
+    if (!NamesAFolder(paths)) {
+        walkNote.clear();
+        found = chosen;
+        if (walked)
+            walked->assign(chosen.size(), false);
+        return true;
+    }
+    std::vector<std::string> held;
+    if (adding) {
+        for (const wxString& path : files->Paths())
+            held.push_back(PathBytes(path));
+    }
+    FolderExpansion expansion(paths, rules, std::move(held));
+    if (!AwaitExpansion(this, expansion, chosen.size() == 1 ? chosen[0] : wxString()))
+        return false;
+    FrameProblemReporter reporter(*this);
+    for (const auto& problem : expansion.Problems())
+        reporter.FileError(FileErrorKind::OpenFailed, problem.first, problem.second);
+    wxLog::FlushActive();
+    walkNote = wxString::FromUTF8(LeftOutText(expansion.Counts()));
+    found.Clear();
+    found.reserve(expansion.Files().size());
+    for (const std::string& path : expansion.Files())
+        found.Add(PathFromBytes(path));
+    if (walked)
+        *walked = expansion.Walked();
+    return true;
 }
 
 // With other files left, loading the next page's example has dealt with an
@@ -228,6 +379,7 @@ bool MyFrame::RefillEmptySelection()
         return false;
     }
     files->Replace(chosen);
+    SelectionChanged();
     PageEventsOff off(pageEventsEnabled);
     CreatePages(0);
     SelectPageAfterFirst(*fileNotebook);

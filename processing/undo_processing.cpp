@@ -22,6 +22,7 @@ void MyFrame::OnUndoProcessing(wxCommandEvent&)
     const UndoOutcome outcome = UndoRun(lastRun, reporter);
     lastRun.clear();
     files->ClearRunMarks();
+    FilesWritten();
     for (const std::string& backup : outcome.consumedBackups) {
         const int kept = backupFiles.Index(PathFromBytes(backup), true, true);
         if (kept != wxNOT_FOUND)

@@ -78,6 +78,14 @@ Setting Text(const char* key, wxString MyFileConfig::*member, const char* byDefa
     return {key, member, wxString(byDefault)};
 }
 
+// The Add folder keys, also read by StoredWalkChoice.
+const char* const kWalkSubfoldersKey = "/AddFolder/Subfolders";
+const char* const kWalkIncludeKey = "/AddFolder/Include";
+const char* const kWalkExcludeKey = "/AddFolder/Exclude";
+const char* const kWalkHiddenKey = "/AddFolder/HiddenFiles";
+const char* const kWalkIgnoreFilesKey = "/AddFolder/IgnoreFiles";
+const char* const kWalkSkipBinaryKey = "/AddFolder/SkipBinaryFiles";
+
 // In the order of the file, after the program's name and version.
 const std::vector<Setting>& Settings()
 {
@@ -106,6 +114,12 @@ const std::vector<Setting>& Settings()
         Text("/FileDialogs/LastFolder", &C::LastFolder, ""),
         Text("/Preferences/CommandLine/History", &C::CommandHistory, ""),
         Text("/FileDialogs/RecentFiles", &C::RecentFiles, ""),
+        Flag(kWalkSubfoldersKey, &C::WalkSubfolders, true),
+        Text(kWalkIncludeKey, &C::WalkInclude, ""),
+        Text(kWalkExcludeKey, &C::WalkExclude, ""),
+        Flag(kWalkHiddenKey, &C::WalkHidden, false),
+        Flag(kWalkIgnoreFilesKey, &C::WalkIgnoreFiles, true),
+        Flag(kWalkSkipBinaryKey, &C::WalkSkipBinary, true),
     };
     return settings;
 }
@@ -185,6 +199,51 @@ wxString MyFileConfig::StoredLastFolder(const wxString& appName)
     wxFileConfig file(appName, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
     file.SetExpandEnvVars(false);
     return file.Read("/FileDialogs/LastFolder", wxString());
+}
+
+FolderWalkChoice MyFileConfig::WalkChoice() const
+{
+    FolderWalkChoice choice;
+    choice.subfolders = WalkSubfolders;
+    choice.include = WalkInclude;
+    choice.exclude = WalkExclude;
+    choice.hidden = WalkHidden;
+    choice.ignoreFiles = WalkIgnoreFiles;
+    choice.skipBinary = WalkSkipBinary;
+    return choice;
+}
+
+void MyFileConfig::SetWalkChoice(const FolderWalkChoice& choice)
+{
+    WalkSubfolders = choice.subfolders;
+    WalkInclude = choice.include;
+    WalkExclude = choice.exclude;
+    WalkHidden = choice.hidden;
+    WalkIgnoreFiles = choice.ignoreFiles;
+    WalkSkipBinary = choice.skipBinary;
+}
+
+FolderWalkChoice MyFileConfig::StoredWalkChoice(const wxString& appName)
+{
+    FolderWalkChoice choice;
+    choice.subfolders = DefaultOf(&MyFileConfig::WalkSubfolders);
+    choice.include = DefaultOf(&MyFileConfig::WalkInclude);
+    choice.exclude = DefaultOf(&MyFileConfig::WalkExclude);
+    choice.hidden = DefaultOf(&MyFileConfig::WalkHidden);
+    choice.ignoreFiles = DefaultOf(&MyFileConfig::WalkIgnoreFiles);
+    choice.skipBinary = DefaultOf(&MyFileConfig::WalkSkipBinary);
+    const wxString path = LocalFilePath(appName);
+    if (!wxFileName::FileExists(path))
+        return choice;
+    wxFileConfig file(appName, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    file.SetExpandEnvVars(false);
+    file.Read(kWalkSubfoldersKey, &choice.subfolders);
+    file.Read(kWalkIncludeKey, &choice.include);
+    file.Read(kWalkExcludeKey, &choice.exclude);
+    file.Read(kWalkHiddenKey, &choice.hidden);
+    file.Read(kWalkIgnoreFilesKey, &choice.ignoreFiles);
+    file.Read(kWalkSkipBinaryKey, &choice.skipBinary);
+    return choice;
 }
 
 wxString MyFileConfig::LocalFilePath(const wxString& appName)

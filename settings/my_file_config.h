@@ -5,6 +5,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "settings/folder_walk_choice.h"
 #include "settings/lines_to_load.h"
 
 class wxFileConfig;
@@ -46,6 +47,13 @@ public:
 
     static bool DefaultAskBeforeRewriting();
 
+    // The Add folder choices, as one record.
+    FolderWalkChoice WalkChoice() const;
+    void SetWalkChoice(const FolderWalkChoice& choice);
+    // The stored choices, read without keeping or writing the file (for the
+    // start screen, which comes before the store).
+    static FolderWalkChoice StoredWalkChoice(const wxString& appName);
+
     // WhatToLoad as its users read it.
     LinesToLoad LinesToLoadChoice() const { return LinesToLoadOf(WhatToLoad); }
 
@@ -80,6 +88,13 @@ public:
     wxString CommandHistory;
     // Files opened lately, one a line, newest first (frame/recent_files.h).
     wxString RecentFiles;
+    // How Add folder walks a folder (settings/folder_walk_choice.h).
+    bool WalkSubfolders;
+    wxString WalkInclude;
+    wxString WalkExclude;
+    bool WalkHidden;
+    bool WalkIgnoreFiles;
+    bool WalkSkipBinary;
 
 private:
     void SetDefaults();

@@ -37,7 +37,7 @@ protected:
     void EnterCompleteWorkDir()
     {
         EnterWorkDir({"dialogs/start_screen.xrc", "main_panel.xrc", "dialogs/preferences.xrc",
-                      "dialogs/processing_progress.xrc"});
+                      "dialogs/processing_progress.xrc", "dialogs/add_folder.xrc", "dialogs/walk_progress.xrc"});
     }
 
     MyFrame* TopFrame() const { return dynamic_cast<MyFrame*>(wxTheApp->GetTopWindow()); }
@@ -104,7 +104,7 @@ TEST_F(StartUpTest, StartsAtTheStoredStateAndShutDownWritesEveryKey)
 
     wxFileConfig written(wxEmptyString, wxEmptyString, guitest::UserConfigPath(), wxEmptyString,
                          wxCONFIG_USE_LOCAL_FILE);
-    EXPECT_EQ(written.GetNumberOfEntries(true), 24u);
+    EXPECT_EQ(written.GetNumberOfEntries(true), 30u);
     EXPECT_EQ(written.Read("/ProgramName", ""), "Linewright");
     EXPECT_EQ(written.Read("/ProgramVersion", ""), "0.01");
     EXPECT_EQ(written.Read("/Preferences/CommandLine/LastCommand", ""), "[U][T]");

@@ -122,6 +122,8 @@ const MenuRow MenuRows[] = {
      "Transforms more files using a file with file list"},
     {0, "Open &recent", wxID_ANY, "Opens a file opened lately"},  // a submenu
     {0, "&Add file(s)...\tCtrl+A", wxID_ADD, "Adds file (or more files) to the selection"},
+    {0, "Add fol&der...\tCtrl+Shift+A", ID_ADD_FOLDER,
+     "Adds the files of a folder (and its subfolders) to the selection"},
     {0, "&Close current file\tCtrl+W", wxID_CLOSE, "Closes currently shown file"},
     {0, nullptr, wxID_SEPARATOR, ""},
     {0, "&Start processing\tCtrl+Enter", ID_START_PROCESSING, "Start with processing of opened files"},
@@ -141,7 +143,7 @@ TEST_F(FrameTest, MenusHaveEveryItemInOrder)
     ASSERT_EQ(bar->GetMenuCount(), 2u);
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 11u);
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 12u);
     EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 2u);
 
     size_t position[2] = {0, 0};
@@ -176,6 +178,7 @@ const AcceleratorRow AcceleratorRows[] = {
     {wxACCEL_CTRL, 'O', wxID_OPEN},
     {wxACCEL_CTRL, 'L', ID_OPEN_WITH_FILE_LIST},
     {wxACCEL_CTRL, 'A', wxID_ADD},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, 'A', ID_ADD_FOLDER},
     {wxACCEL_CTRL, 'W', wxID_CLOSE},
     {wxACCEL_CTRL, 'P', wxID_PREFERENCES},
     {wxACCEL_CTRL, ',', wxID_PREFERENCES},
@@ -203,6 +206,7 @@ TEST_F(FrameTest, AcceleratorTableHoldsTheCtrlKeys)
         key.m_keyCode = row.key;
         key.SetControlDown(row.modifiers & wxACCEL_CTRL);
         key.SetAltDown(row.modifiers & wxACCEL_ALT);
+        key.SetShiftDown(row.modifiers & wxACCEL_SHIFT);
         EXPECT_EQ(table->GetCommand(key), row.command);
     }
 }

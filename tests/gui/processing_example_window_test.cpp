@@ -110,7 +110,8 @@ TEST_F(ExampleTest, ColumnsFromThePageFollowItsWidthUntilTheUserMovesADivider)
         }
         const int before = list->GetColumnWidth(Old);
         frame->SetSize(1200, 700);
-        ASSERT_TRUE(guitest::YieldUntil([&] { return dynamic_cast<ExampleList*>(list)->RowsWidth() > 1000; }));
+        // The list of files beside the pages keeps its width.
+        ASSERT_TRUE(guitest::YieldUntil([&] { return dynamic_cast<ExampleList*>(list)->RowsWidth() > 800; }));
         guitest::ProcessPending();
         EXPECT_EQ(list->GetColumnWidth(Old) > before, row.follows);
         // Whichever way, the columns fill the page: no empty column after the last.

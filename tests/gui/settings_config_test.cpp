@@ -47,6 +47,12 @@ const std::vector<std::string> allKeysInWritingOrder = {
     "/FileDialogs/LastFolder",
     "/Preferences/CommandLine/History",
     "/FileDialogs/RecentFiles",
+    "/AddFolder/Subfolders",
+    "/AddFolder/Include",
+    "/AddFolder/Exclude",
+    "/AddFolder/HiddenFiles",
+    "/AddFolder/IgnoreFiles",
+    "/AddFolder/SkipBinaryFiles",
 };
 
 std::vector<std::string> WithoutMainSizeAndPosition(std::vector<std::string> keys)
@@ -232,7 +238,7 @@ TEST(SettingsConfig, KeysAreWrittenInTheirOrder)
         EXPECT_EQ(writes, c.expected) << "maximized " << c.maximized;
         EXPECT_EQ(SortedKeysOfText(saved), Sorted(c.expected)) << "maximized " << c.maximized;
     }
-    EXPECT_EQ(WithoutMainSizeAndPosition(allKeysInWritingOrder).size(), 20u);
+    EXPECT_EQ(WithoutMainSizeAndPosition(allKeysInWritingOrder).size(), 26u);
 }
 
 TEST(SettingsConfig, MaximizedKeepsThePreviousNormalGeometryInTheFile)
