@@ -41,8 +41,8 @@ public:
 
 }  // namespace
 
-ChangeScan::ChangeScan(std::vector<std::string> scanned, const Settings& settings)
-    : paths(std::move(scanned)), keptLines(settings.keptLines), found(paths.size())
+ChangeScan::ChangeScan(Paths scanned, const Settings& settings)
+    : paths(std::move(scanned)), keptLines(settings.keptLines), found(paths->size())
 {
     const unsigned workers = std::max(1u, settings.workers);
     for (unsigned worker = 0; worker < workers; ++worker) {
@@ -55,7 +55,7 @@ ChangeScan::ChangeScan(std::vector<std::string> scanned, const Settings& setting
                                              : std::unique_ptr<CommandChoice>(new SameCommand(command)));
     }
     run = std::make_unique<ParallelRun>(
-        paths.size(), workers,
+        paths->size(), workers,
         [this](std::size_t index, unsigned worker, ProblemReporter&) { return ScanOne(index, worker); },
         settings.workerNiceness);
 }
@@ -74,7 +74,7 @@ int ChangeScan::ScanOne(std::size_t index, unsigned worker)
         return 0;
     }
     const CompareOutcome outcome = CompareFileLines(
-        paths[index], *choices[worker], LinesWanted::Changed,
+        (*paths)[index], *choices[worker], LinesWanted::Changed,
         [&](const ComparedLine& line) {
             ++changes.changedLines;
             if (kept.load(std::memory_order_relaxed) < keptLines) {

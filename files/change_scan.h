@@ -52,7 +52,10 @@ public:
     };
     using FileDone = std::function<void(std::size_t index, FileChanges&& changes)>;
 
-    ChangeScan(std::vector<std::string> paths, const Settings& settings);
+    // The list is shared: a window scanning again at each keystroke makes
+    // no copy of a hundred thousand paths.
+    using Paths = std::shared_ptr<const std::vector<std::string>>;
+    ChangeScan(Paths paths, const Settings& settings);
     // Cancels, and waits for the workers.
     ~ChangeScan();
     ChangeScan(const ChangeScan&) = delete;
@@ -67,12 +70,12 @@ public:
     // No worker is reading a file: destroying the scan waits for nothing.
     bool Idle() const;
     std::size_t FilesHandedOn() const;
-    std::size_t FileCount() const { return paths.size(); }
+    std::size_t FileCount() const { return paths->size(); }
 
 private:
     int ScanOne(std::size_t index, unsigned worker);
 
-    const std::vector<std::string> paths;
+    const Paths paths;
     const std::uint64_t keptLines;
     std::atomic<bool> cancel{false};
     std::atomic<std::uint64_t> kept{0};

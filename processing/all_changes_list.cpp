@@ -136,9 +136,11 @@ wxString AllChangesList::RowText(std::size_t n) const
     if (n >= changes.RowCount())
         return wxString();
     const AllChanges::Row row = changes.RowAt(n);
-    if (!row.line)
-        return wxString::Format("%s (%lld lines)", pathOf(row.file),
-                                static_cast<long long>(changes.ChangedLines(row.file)));
+    if (!row.line) {
+        const std::int64_t lines = changes.ChangedLines(row.file);
+        return pathOf(row.file) + (lines == 1 ? wxString(" (1 line)")
+                                              : wxString::Format(" (%lld lines)", static_cast<long long>(lines)));
+    }
     const bool utf8 = IsValidUtf8(row.line->before) && IsValidUtf8(row.line->after);
     return wxString::Format("%llu: ", static_cast<unsigned long long>(row.line->row + 1)) +
            Decoded(row.line->before, utf8) + " -> " + Decoded(row.line->after, utf8);

@@ -94,8 +94,10 @@ void SelectionList::Sort()
         }
         return 0;
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+    std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
         const int order = key(a, b);
+        if (order == 0)
+            return a < b;
         return ascending ? order < 0 : order > 0;
     });
 }

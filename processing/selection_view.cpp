@@ -80,6 +80,7 @@ void SelectionView::StopScanning(const wxString& why)
 void SelectionView::FilesChanged(const wxString& walkNote)
 {
     note = walkNote;
+    paths.reset();
     if (list)
         list->Rebuild();
     ShowSummary();
@@ -120,10 +121,13 @@ void SelectionView::Restart()
 {
     Retire();
     changes.Start(files.Count());
-    std::vector<std::string> paths;
-    paths.reserve(files.Count());
-    for (const wxString& path : files.Paths())
-        paths.push_back(PathBytes(path));
+    if (!paths || paths->size() != files.Count()) {
+        auto bytes = std::make_shared<std::vector<std::string>>();
+        bytes->reserve(files.Count());
+        for (const wxString& path : files.Paths())
+            bytes->push_back(PathBytes(path));
+        paths = std::move(bytes);
+    }
     ChangeScan::Settings settings;
     settings.commandText = wanted.text;
     settings.keepLineIfNoMatch = wanted.keepLineIfNoMatch;
@@ -132,7 +136,7 @@ void SelectionView::Restart()
     settings.workers = ParallelRun::DefaultWorkers();
     // The window's thread must get the processor at once to take keys.
     settings.workerNiceness = 5;
-    scan = std::make_unique<ChangeScan>(std::move(paths), settings);
+    scan = std::make_unique<ChangeScan>(paths, settings);
     if (changesList)
         changesList->RowsChanged();
     if (list)

@@ -89,6 +89,7 @@ private:
     wxString stopped;  // why nothing is scanned, or empty
     Scan wanted;
     bool scanWanted = false;
+    ChangeScan::Paths paths;  // the files' names as bytes, made when they change
     std::unique_ptr<ChangeScan> scan;
     std::vector<std::unique_ptr<ChangeScan>> retired;
     AllChanges changes;

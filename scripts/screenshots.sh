@@ -4,7 +4,9 @@
 # accented, indented, long and control-character lines, the detail below the
 # list for a control-character line and for a long one, the box refusing a
 # command with a syntax error, the About box, the question before a run, the
-# report of a run with failures and the manual. Needs: xvfb openbox xdotool imagemagick.
+# report of a run with failures, a folder added with its walk choices, the
+# list of every file, All changes and a row of it opened, and the manual.
+# Needs: xvfb openbox xdotool imagemagick.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -45,9 +47,10 @@ xdotool key Return
 shot main-window
 
 # A row clicked in the list: its line whole in the detail below. Rows start
-# below the menu, the tabs and the headings; each is 23 pixels high.
+# below the menu, the tabs and the headings; each is 23 pixels high. The
+# file pages lie right of the list of files.
 row() {
-  xdotool mousemove --window "\$window" 200 \$((116 + 23 * (\$1 - 1)))
+  xdotool mousemove --window "\$window" 520 \$((116 + 23 * (\$1 - 1)))
   sleep 0.3
   xdotool click 1
   sleep 0.5
@@ -78,6 +81,28 @@ shot rewrite-question
 xdotool key Return
 shot failure-report
 xdotool key Return; sleep 0.5
+
+# A folder added: the choices, then the list of every file and All changes.
+mkdir -p "$work/files/tree/docs" "$work/files/tree/src"
+for n in 1 2 3; do printf 'name = item%d\nsize = %d\n# note\n' \$n \$n >"$work/files/tree/src/part\$n.conf"; done
+printf 'name = guide\n' >"$work/files/tree/docs/guide.md"
+printf 'build/\n' >"$work/files/tree/.gitignore"
+xdotool key alt+c ctrl+a
+xdotool type --delay 20 '[B; =] := [U][A;= ]'
+xdotool key ctrl+shift+a
+wait_for 'Add folder' >/dev/null
+xdotool type --delay 20 "$work/files/tree"
+xdotool key Return
+wait_for '^Add folder\$' >/dev/null
+shot add-folder
+xdotool key Return
+sleep 1
+shot files-list
+# The tabs of the side pane, above the list at its left.
+xdotool mousemove --window "\$window" 125 60 click 1
+shot all-changes
+xdotool mousemove --window "\$window" 120 150 click 1
+shot all-changes-opened
 
 xdotool key F1
 wait_for 'manual' >/dev/null
