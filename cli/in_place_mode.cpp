@@ -12,6 +12,7 @@
 #include "cli/progress_line.h"
 #include "cli/stderr_reporter.h"
 #include "files/in_place_rewrite.h"
+#include "files/old_backups.h"
 #include "files/parallel_rewrite.h"
 #include "files/run_headline.h"
 #include "files/run_progress.h"
@@ -30,6 +31,24 @@ std::string FailedList(const std::vector<std::string>& missing, const std::vecto
     return text;
 }
 
+// Files whose backup name is taken already: their old backups are deleted,
+// each named, or the files leave the run. Returns how many left it.
+std::size_t SettleOldBackups(const Options& options, StderrReporter& reporter, std::vector<std::string>& paths,
+                             FileSystem& system)
+{
+    const std::vector<OldBackup> old = FindOldBackups(paths, system);
+    if (options.skipBackedUp) {
+        for (const OldBackup& backup : old)
+            reporter.Warning("Left out " + paths[backup.index] + ": its backup " + backup.backupPath +
+                             " is there already.");
+        paths = WithoutOldBackups(paths, old);
+        return old.size();
+    }
+    for (const std::string& deleted : DeleteOldBackups(old, reporter, system))
+        reporter.Warning("Deleted the old backup " + deleted + ".");
+    return 0;
+}
+
 }  // namespace
 
 int RunInPlace(Command& command, const Options& options, StderrReporter& reporter, FileSystem& system)
@@ -38,6 +57,9 @@ int RunInPlace(Command& command, const Options& options, StderrReporter& reporte
     std::vector<std::string> missing;
     if (!GatherFiles(options, reporter, paths, system, &missing))
         return 1;
+    std::size_t leftOut = 0;
+    if (options.replaceOldBackups || options.skipBackedUp)
+        leftOut = SettleOldBackups(options, reporter, paths, system);
 
     ParallelRewrite::Settings settings;
     settings.commandText = options.command;
@@ -65,6 +87,7 @@ int RunInPlace(Command& command, const Options& options, StderrReporter& reporte
     counts.unchanged = run.Unchanged();
     counts.failed = missing.size() + run.Failed().size();
     counts.untouched = stopped ? run.Untouched() : 0;
+    counts.leftOut = leftOut;
     if (counts.failed > 0)
         reporter.Warning(FailedList(missing, run.Failed()));
     reporter.Warning(RunHeadline(counts));

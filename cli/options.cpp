@@ -7,9 +7,9 @@
 #define LNW_SYNOPSIS                                                                      \
     "Usage: lnw [--no-keep-lines] [--bytes] [-r] COMMAND [FILE...]\n"                      \
     "       lnw -i [--no-keep-lines] [--bytes] [--delete-backups] [-j N] [--progress]\n"   \
-    "              [-r] COMMAND FILE...\n"                                                \
+    "              [--replace-old-backups | --skip-backed-up] [-r] COMMAND FILE...\n"     \
     "       lnw -i [--no-keep-lines] [--bytes] [--delete-backups] [-j N] [--progress]\n"   \
-    "              [-r] --list LISTFILE COMMAND\n"                                        \
+    "              [--replace-old-backups | --skip-backed-up] [-r] --list LISTFILE COMMAND\n" \
     "       lnw --diff [--stat] [--no-keep-lines] [--bytes] [-j N] [-r]\n"                 \
     "              COMMAND FILE...   (or --list LISTFILE COMMAND)\n"                      \
     "       lnw --files [-r] FOLDER...\n"                                                 \
@@ -34,6 +34,11 @@ const char* const kHelp =
     "  --list LISTFILE    with -i or --diff: the files named in LISTFILE, one per\n"
     "                     line; relative names are taken from the list's directory\n"
     "  --delete-backups   with -i: delete each backup once its file is rewritten\n"
+    "  --replace-old-backups\n"
+    "                     with -i: where FILE.bak is there already (kept by an\n"
+    "                     earlier run), delete it first, naming each one deleted\n"
+    "  --skip-backed-up   with -i: leave out every FILE whose FILE.bak is there\n"
+    "                     already; without either option such a file fails\n"
     "  -j, --jobs N       with -i or --diff: N files at once (default: one per core);\n"
     "                     messages and the summary keep the order of the files\n"
     "  --progress         with -i: show the progress on standard error also when it\n"
@@ -143,6 +148,10 @@ bool ReadOption(const std::vector<std::string>& arguments, std::size_t& next, Op
         options.keepLines = false;
     } else if (argument == "--delete-backups") {
         options.deleteBackups = true;
+    } else if (argument == "--replace-old-backups") {
+        options.replaceOldBackups = true;
+    } else if (argument == "--skip-backed-up") {
+        options.skipBackedUp = true;
     } else if (argument == kListOption) {
         if (++next == arguments.size() || arguments[next].empty()) {
             error = "option --list needs a file name";
@@ -209,6 +218,15 @@ bool CheckCombination(const Options& options, std::string& error)
     }
     if (!inPlace && options.deleteBackups) {
         error = "--delete-backups works only with -i";
+        return false;
+    }
+    if (!inPlace && (options.replaceOldBackups || options.skipBackedUp)) {
+        error = std::string(options.replaceOldBackups ? "--replace-old-backups" : "--skip-backed-up") +
+                " works only with -i";
+        return false;
+    }
+    if (options.replaceOldBackups && options.skipBackedUp) {
+        error = "--replace-old-backups and --skip-backed-up exclude each other";
         return false;
     }
     if (!inPlace && !diff && !options.listFile.empty()) {

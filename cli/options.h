@@ -12,6 +12,10 @@ struct Options {
     Mode mode = Mode::Filter;
     bool keepLines = true;
     bool deleteBackups = false;
+    // With -i, for files whose backup name is taken already (by a backup an
+    // earlier run kept): delete those old backups first, or leave the files out.
+    bool replaceOldBackups = false;
+    bool skipBackedUp = false;
     bool bytes = false;  // --bytes: every line as 8-bit bytes
     unsigned jobs = 0;      // -j N: files rewritten at once; 0 for as many as cores
     bool progress = false;  // --progress: show it also when standard error is no terminal

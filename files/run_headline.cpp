@@ -19,5 +19,7 @@ std::string RunHeadline(const RunCounts& counts)
         text += ", " + std::to_string(counts.failed) + " failed";
     if (counts.untouched > 0)
         text = "Processing was stopped: " + text + ", " + std::to_string(counts.untouched) + " left untouched";
+    if (counts.leftOut > 0)
+        text += ", " + std::to_string(counts.leftOut) + " left out";
     return text + ".";
 }

@@ -9,6 +9,7 @@
 
 #include "frame/my_frame.h"
 #include "files/in_place_rewrite.h"
+#include "files/old_backups.h"
 #include "files/parallel_rewrite.h"
 #include "language/command.h"
 #include "processing/byte_text.h"
@@ -16,6 +17,7 @@
 #include "processing/file_commands.h"
 #include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
+#include "processing/old_backups_question.h"
 #include "processing/processing_dialog.h"
 #include "processing/rewrite_confirmation.h"
 #include "processing/run_report.h"
@@ -62,8 +64,11 @@ namespace {
 // into the run's report.
 class ReportGatherer : public ProblemReporter {
 public:
-    ReportGatherer(RunReport& report, const std::vector<std::string>& paths)
-        : report(report), paths(paths), marks(paths.size(), FileSelection::RunMark::Untouched)
+    // File i of the run is file places[i] of the selection, which has
+    // `selected` files; those not in the run stay untouched.
+    ReportGatherer(RunReport& report, const std::vector<std::string>& paths, const std::vector<std::size_t>& places,
+                   std::size_t selected)
+        : report(report), paths(paths), places(places), marks(selected, FileSelection::RunMark::Untouched)
     {
     }
 
@@ -77,9 +82,10 @@ public:
     void FileDone(std::size_t index, ParallelRewrite::FileResult result)
     {
         const wxString path = PathFromBytes(paths[index]);
+        FileSelection::RunMark& mark = marks[places[index]];
         switch (result) {
         case ParallelRewrite::FileResult::Rewritten:
-            marks[index] = FileSelection::RunMark::Rewritten;
+            mark = FileSelection::RunMark::Rewritten;
             report.AddRewritten();
             if (!problems.Empty())
                 report.AddNote(path, problems.Text());
@@ -91,11 +97,11 @@ public:
                 report.AddNote(path, problems.Text());
             break;
         case ParallelRewrite::FileResult::Failed:
-            marks[index] = FileSelection::RunMark::Failed;
+            mark = FileSelection::RunMark::Failed;
             report.AddFailure(path, problems.Text());
             break;
         case ParallelRewrite::FileResult::Repeated:
-            marks[index] = FileSelection::RunMark::None;
+            mark = FileSelection::RunMark::None;
             report.AddNote(path, problems.Text());
             break;
         }
@@ -108,6 +114,7 @@ public:
 private:
     RunReport& report;
     const std::vector<std::string>& paths;
+    const std::vector<std::size_t>& places;
     std::vector<FileSelection::RunMark> marks;
     ProblemCollector problems;
 };
@@ -161,12 +168,46 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
         return;
     }
     RememberCommand();
-    if (config->AskBeforeRewriting &&
-        !ConfirmRewrite(this, files->Count(), config->KeepBackupFiles, config->AskBeforeRewriting))
-        return;
     std::vector<std::string> paths;
     for (const wxString& path : files->Paths())
         paths.push_back(PathBytes(path));
+    std::vector<std::size_t> places(paths.size());
+    for (std::size_t place = 0; place < places.size(); ++place)
+        places[place] = place;
+    // Files whose backup name is taken (by the backups of an earlier run,
+    // most likely) cannot be moved aside: the user chooses what happens.
+    const std::vector<OldBackup> old = FindOldBackups(paths, *processingSystem);
+    if (!old.empty()) {
+        wxArrayString named;
+        for (const OldBackup& backup : old)
+            named.Add(PathFromBytes(paths[backup.index]));
+        switch (AskAboutOldBackups(this, named, paths.size())) {
+        case OldBackupsAnswer::Cancel:
+            return;
+        case OldBackupsAnswer::DeleteOldBackups: {
+            FrameProblemReporter reporter(*this);
+            for (const std::string& deleted : DeleteOldBackups(old, reporter, *processingSystem)) {
+                const int kept = backupFiles.Index(PathFromBytes(deleted), true, true);
+                if (kept != wxNOT_FOUND)
+                    backupFiles.RemoveAt(static_cast<size_t>(kept));
+            }
+            break;
+        }
+        case OldBackupsAnswer::LeaveFilesOut:
+            places.clear();
+            for (std::size_t place = 0, next = 0; place < paths.size(); ++place) {
+                if (next < old.size() && old[next].index == place)
+                    ++next;
+                else
+                    places.push_back(place);
+            }
+            paths = WithoutOldBackups(paths, old);
+            break;
+        }
+    } else if (config->AskBeforeRewriting &&
+               !ConfirmRewrite(this, files->Count(), config->KeepBackupFiles, config->AskBeforeRewriting)) {
+        return;
+    }
     ParallelRewrite::Settings settings;
     settings.commandText = text;
     settings.keepLineIfNoMatch = command->KeepLineIfNoMatch();
@@ -186,7 +227,8 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     // selection have come to name one file since they were chosen.
     ParallelRewrite run(paths, settings, *processingSystem);
     RunReport report;
-    ReportGatherer gatherer(report, paths);
+    report.SetLeftOut(files->Count() - paths.size());
+    ReportGatherer gatherer(report, paths, places, files->Count());
     if (RunWithProgress(this, run, gatherer))
         report.SetUntouched(run.Untouched());
 

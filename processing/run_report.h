@@ -27,6 +27,8 @@ public:
 
     // A run stopped before its end left `count` files untouched.
     void SetUntouched(size_t count) { counts.untouched = count; }
+    // Files left out before the run, as the user chose.
+    void SetLeftOut(size_t count) { counts.leftOut = count; }
 
     const RunCounts& Counts() const { return counts; }
     const std::vector<Entry>& Entries() const { return entries; }

@@ -36,6 +36,51 @@ TEST(LnwInPlace, RewritesFilesAndKeepsTheirBackups)
     EXPECT_EQ(ReadBytes(folder / "a.bak"), "x\r\ny");
 }
 
+// A second run over files whose backups an earlier run kept: as asked, the
+// old backups are deleted first (each named) or those files are left out
+// (each named, and counted).
+TEST(LnwInPlace, OldBackupsAreReplacedOrTheirFilesLeftOutAsAsked)
+{
+    const struct {
+        const char* option;
+        std::string a, aBackup, err;
+    } rows[] = {
+        {"--replace-old-backups", "X\n", "x\n", "lnw: Deleted the old backup {a}.bak.\nlnw: 2 files rewritten, 0 unchanged.\n"},
+        {"--skip-backed-up", "x\n", "old\n",
+         "lnw: Left out {a}: its backup {a}.bak is there already.\nlnw: 1 file rewritten, 0 unchanged, 1 left out.\n"},
+    };
+    for (const auto& row : rows) {
+        ScratchFolder folder;
+        WriteBytes(folder / "a", "x\n");
+        WriteBytes(folder / "a.bak", "old\n");
+        WriteBytes(folder / "b", "y\n");
+        const LnwRun run = RunLnw({"-i", row.option, "[U][T]", folder / "a", folder / "b"});
+        std::string err = row.err;
+        for (std::size_t at; (at = err.find("{a}")) != std::string::npos;)
+            err.replace(at, 3, folder / "a");
+        EXPECT_EQ(run.status, 0) << row.option;
+        EXPECT_EQ(run.err, err) << row.option;
+        EXPECT_EQ(ReadBytes(folder / "a"), row.a) << row.option;
+        EXPECT_EQ(ReadBytes(folder / "a.bak"), row.aBackup) << row.option;
+        EXPECT_EQ(ReadBytes(folder / "b"), "Y\n") << row.option;
+    }
+}
+
+TEST(LnwInPlace, OldBackupOptionsNeedInPlaceAndExcludeEachOther)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "a", "x\n");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--replace-old-backups", "[T]", folder / "a"},
+          std::vector<std::string>{"--skip-backed-up", "[T]", folder / "a"},
+          std::vector<std::string>{"-i", "--skip-backed-up", "--replace-old-backups", "[T]", folder / "a"}}) {
+        const LnwRun run = RunLnw(arguments);
+        EXPECT_EQ(run.status, 2) << arguments[0];
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(Exists(folder / "a.bak"));
+}
+
 TEST(LnwInPlace, DeleteBackupsLeavesNoneAlsoForARelativeName)
 {
     ScratchFolder folder;

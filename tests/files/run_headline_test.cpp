@@ -19,6 +19,8 @@ TEST(RunHeadline, SaysWhatTheRunDidAndNothingElse)
         {{5, 0, 1, 14}, "Processing was stopped: 5 files rewritten, 1 failed, 14 left untouched."},
         {{1, 0, 0, 3}, "Processing was stopped: 1 file rewritten, 0 failed, 3 left untouched."},
         {{1, 2, 0, 3}, "Processing was stopped: 1 file rewritten, 2 unchanged, 0 failed, 3 left untouched."},
+        {{2, 0, 0, 0, 3}, "2 files rewritten, 0 unchanged, 3 left out."},
+        {{0, 0, 1, 0, 1}, "0 files rewritten, 1 failed, 1 left out."},
     };
     for (const auto& row : rows)
         EXPECT_EQ(RunHeadline(row.counts), row.headline);

@@ -51,7 +51,7 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
     wxArrayString paths;
     for (const char* name : {"a", "b", "c", "d", "e"})
         paths.Add(dir.Write(wxString(name) + ".txt", std::string(name) + "1\r\n" + name + "2"));
-    dir.Write("b.txt.bak", "older backup\n");
+    dir.Write("b.txt.bak/kept", "older backup\n");  // a folder: no backup to offer to delete
     MyFrame* frame = harness.Open(paths, "[U][T]");
     wxRemoveFile(paths[3]);
 
@@ -74,7 +74,7 @@ TEST_F(ProcessingTest, TwoOfFiveFailingAreReportedThenListedThenSummed)
         EXPECT_EQ(Read(paths[i] + ".bak"), name + "1\r\n" + name + "2") << name;
     }
     EXPECT_EQ(Read(paths[1]), "b1\r\nb2");
-    EXPECT_EQ(Read(dir.PathOf("b.txt.bak")), "older backup\n");
+    EXPECT_EQ(Read(dir.PathOf("b.txt.bak/kept")), "older backup\n");
     EXPECT_FALSE(Exists(paths[3]) || Exists(paths[3] + ".bak"));
     EXPECT_EQ(frame->BackupFiles(), guitest::StringArray({paths[0] + ".bak", paths[2] + ".bak", paths[4] + ".bak"}));
     EXPECT_EQ(Column(frame->CurrentList(), ExampleList::OldColumn), (std::vector<wxString>{"A1", "A2"}))
@@ -139,28 +139,71 @@ TEST_F(ProcessingTest, ContentsAreRewrittenLineForLine)
                                                                paths.size() - 1)}));
 }
 
-TEST_F(ProcessingTest, TheSameFileTwiceWithBackupsKeptFailsTheSecondTime)
+// A second run over files whose backups an earlier run kept: before anything
+// is touched the user is told which files have a backup already and chooses
+// to delete those old backups, to leave the files out, or to cancel.
+TEST_F(ProcessingTest, ASecondRunAsksAboutTheOldBackups)
 {
-    const wxString path = dir.Write("a.txt", "x\n");
-    MyFrame* frame = harness.Open(guitest::StringArray({path}), "[T][T]");
-    Journal journal;
-    Process(frame, journal);
-    journal.Clear();
-    ProcessWithProblems(frame, journal);
-    EXPECT_EQ(journal.Entries(),
-              (std::vector<wxString>{
-                  "flush",
-                  "report: 0 files rewritten, 1 failed.",
-                  "details: " + path + "\n    The file " + path +
-                      ".bak already exists.\n    This program uses the same name, so please rename or move "
-                      "your file,\n    so the program can continue.\n"}));
-    EXPECT_EQ(Read(path), "xx\n");
-    EXPECT_EQ(Read(path + ".bak"), "x\n");
-    EXPECT_EQ(frame->BackupFiles(), guitest::StringArray({path + ".bak"}));
+    const struct {
+        const char* name;
+        int answer;
+        std::string a, aBackup, b;
+        const char* headline;
+    } rows[] = {
+        {"cancel", wxID_CANCEL, "X\n", "x\n", "y\n", nullptr},
+        {"leave out", wxID_NO, "X\n", "x\n", "Y\n", "1 file rewritten, 0 unchanged, 1 left out."},
+        {"delete", wxID_YES, "X\n", "X\n", "Y\n", "2 files rewritten, 0 unchanged."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        guitest::TempDir local;
+        const wxString a = local.Write("a.txt", "x\n");
+        const wxString b = local.Write("b.txt", "y\n");
+        MyFrame* frame = harness.Open(guitest::StringArray({a}), "[U][T]");
+        Journal journal;
+        Process(frame, journal);  // keeps a.txt.bak
+        ASSERT_EQ(Read(a + ".bak"), "x\n");
+        frame->AddFiles(guitest::StringArray({b}));
+        journal.Clear();
+
+        guitest::MessageBoxRecord question;
+        wxCommandEvent start;
+        if (row.answer == wxID_CANCEL) {
+            wxTEST_DIALOG(frame->OnStartProcessing(start), guitest::ExpectMessageBox(row.answer, &question));
+        } else {
+            wxTEST_DIALOG(frame->OnStartProcessing(start), guitest::ExpectMessageBox(row.answer, &question),
+                          wxExpectModal<ProcessingDialog>(), JournalBox(journal, frame));
+        }
+        EXPECT_TRUE(question.message.StartsWith("1 of the 2 files have a backup already")) << question.message;
+        EXPECT_TRUE(question.message.Contains("\n" + a + "\n")) << question.message;
+        EXPECT_EQ(question.style & (wxYES_NO | wxCANCEL | wxNO_DEFAULT), wxYES_NO | wxCANCEL | wxNO_DEFAULT);
+        EXPECT_EQ(Read(a), row.a);
+        EXPECT_EQ(Read(a + ".bak"), row.aBackup);
+        EXPECT_EQ(Read(b), row.b);
+        if (row.headline) {
+            EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", wxString("box: Linewright: ") + row.headline + " [i]"}));
+        }
+        EXPECT_TRUE(harness.Close());
+    }
 }
 
-// A run in which every file failed changed nothing: Undo last processing
-// still puts back the files of the run before it.
+// With every file backed up already, leaving them out would leave nothing.
+TEST_F(ProcessingTest, WhenEveryFileHasABackupOnlyDeletingOrCancelIsOffered)
+{
+    const wxString path = dir.Write("a.txt", "x\n");
+    dir.Write("a.txt.bak", "old\n");
+    MyFrame* frame = harness.Open(guitest::StringArray({path}), "[T][T]");
+    guitest::MessageBoxRecord question;
+    Journal journal;
+    wxCommandEvent start;
+    wxTEST_DIALOG(frame->OnStartProcessing(start), guitest::ExpectMessageBox(wxID_OK, &question),
+                  wxExpectModal<ProcessingDialog>(), JournalBox(journal, frame));
+    EXPECT_TRUE(question.message.StartsWith("The file has a backup already")) << question.message;
+    EXPECT_EQ(question.style & (wxYES_NO | wxOK | wxCANCEL), wxOK | wxCANCEL);
+    EXPECT_EQ(Read(path), "xx\n");
+    EXPECT_EQ(Read(path + ".bak"), "x\n");
+}
+
 TEST_F(ProcessingTest, ARunThatRewroteNothingKeepsTheUndoOfTheRunBefore)
 {
     const wxString a = dir.Write("a.txt", "a\n");
