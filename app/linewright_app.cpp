@@ -186,6 +186,8 @@ bool LinewrightApp::StartUp(const LaunchArguments& arguments)
     // A frame that gave up during construction has already closed itself;
     // it is not shown, only destroyed when the event loop runs.
     if (!frame->ConstructionAborted()) {
+        if (position == wxDefaultPosition)
+            frame->PlaceOnFirstStart();
         if (maximized)
             frame->Maximize();
         frame->Show();

@@ -1,6 +1,9 @@
 #include "frame/my_frame.h"
 
+#include <algorithm>
 #include <new>
+
+#include <wx/display.h>
 
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
@@ -154,7 +157,7 @@ bool MyFrame::RefuseIncompletePanel(const wxString& missingControl)
 
 // The frame's minimum is what its controls need (so no button is ever cut
 // off), and before any size was stored it opens large enough to show a useful
-// part of the example.
+// part of the example, within the display.
 void MyFrame::FitToMainPanel()
 {
     static const wxSize FirstStartSize(800, 560);
@@ -164,7 +167,25 @@ void MyFrame::FitToMainPanel()
     sizer->SetSizeHints(this);
     wxSize size = GetSize();
     size.IncTo(FromDIP(FirstStartSize));
+    size.DecTo(DisplayArea().GetSize());
     SetSize(size);
+}
+
+wxRect MyFrame::DisplayArea() const
+{
+    const int display = wxDisplay::GetFromWindow(this);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
+// Where nothing was stored the window manager would place the window, often
+// under the pointer with its bottom edge off the screen: the first start
+// opens centred on the display, whole.
+void MyFrame::PlaceOnFirstStart()
+{
+    wxRect placed(GetSize());
+    placed.width = std::min(placed.width, DisplayArea().width);
+    placed.height = std::min(placed.height, DisplayArea().height);
+    SetSize(placed.CentreIn(DisplayArea()));
 }
 
 void MyFrame::StoreWindowState()

@@ -187,6 +187,8 @@ public:
     wxTextCtrl* CommandLine() const { return commandLine; }
     Command* GetCommand() const { return command.get(); }
     MyFileConfig* Config() const { return config; }
+    // Opens centred on the display and within it, where no place was stored.
+    void PlaceOnFirstStart();
     // Construction found no usable file list and closed the frame unshown.
     bool ConstructionAborted() const { return constructionAborted; }
 
@@ -199,6 +201,7 @@ private:
     bool LoadSelectionViews();
     bool RefuseIncompletePanel(const wxString& missingControl);
     void FitToMainPanel();
+    wxRect DisplayArea() const;
     ExampleList* CurrentExampleList() const;
     // The current page's example column widths; false when no page shows an example.
     bool CurrentColumnWidths(int& oldWidth, int& newWidth) const;

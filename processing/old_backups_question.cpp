@@ -19,7 +19,8 @@ wxString OldBackupsQuestion(const wxArrayString& files, std::size_t total)
 {
     const std::size_t count = files.size();
     wxString text = (count == total ? (count == 1 ? wxString("The file has") : wxString("All ") + Files(count) + " have")
-                                    : wxString::Format("%zu of the %zu files have", count, total)) +
+                                    : wxString::Format(count == 1 ? "%zu of the %zu files has" : "%zu of the %zu files have",
+                                                       count, total)) +
                     " a backup already (the name with .bak appended), most likely kept by an earlier run. "
                     "A run moves each file aside to that name, so these files can't be processed as they are:\n";
     for (std::size_t i = 0; i < count && i < kNamedFiles; ++i)

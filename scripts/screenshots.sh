@@ -3,9 +3,10 @@
 # openbox window manager: the start screen, the main window with a preview of
 # accented, indented, long and control-character lines, the detail below the
 # list for a control-character line and for a long one, the box refusing a
-# command with a syntax error, the About box, the question before a run, the
-# report of a run with failures, a folder added with its walk choices, the
-# list of every file, All changes and a row of it opened, and the manual.
+# command with a syntax error, the About box, the question about files that
+# have a backup already, the question before a run, the report of a run with
+# failures, a folder added with its walk choices, the list of every file, All
+# changes and a row of it opened, and the manual.
 # Needs: xvfb openbox xdotool imagemagick.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
@@ -76,6 +77,12 @@ wait_for 'About' >/dev/null
 shot about
 xdotool key Escape; sleep 0.5
 
+# blocked.txt has a backup already: the run first asks about it.
+xdotool key --clearmodifiers alt+f; sleep 0.5; xdotool key s
+shot old-backups-question
+xdotool key Escape; sleep 0.5
+# A folder under the backup name is no backup: the run fails that file.
+rm "$work/files/blocked.txt.bak"; mkdir "$work/files/blocked.txt.bak"
 xdotool key --clearmodifiers alt+f; sleep 0.5; xdotool key s
 shot rewrite-question
 xdotool key Return

@@ -31,8 +31,8 @@ if(LNW_GUI_TEST_SOURCES)
   # The program itself under a window manager, driven by keys.
   find_program(OPENBOX openbox REQUIRED)
   find_program(XDOTOOL xdotool REQUIRED)
-  add_test(NAME preferences_after_manual
+  add_test(NAME program_window_test
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
-      ${CMAKE_CURRENT_SOURCE_DIR}/gui/preferences_after_manual.sh $<TARGET_FILE:linewright>)
-  set_tests_properties(preferences_after_manual PROPERTIES TIMEOUT 300)
+      ${CMAKE_CURRENT_SOURCE_DIR}/gui/program_window_test.sh $<TARGET_FILE:linewright>)
+  set_tests_properties(program_window_test PROPERTIES TIMEOUT 300)
 endif()

@@ -174,7 +174,7 @@ TEST_F(ProcessingTest, ASecondRunAsksAboutTheOldBackups)
             wxTEST_DIALOG(frame->OnStartProcessing(start), guitest::ExpectMessageBox(row.answer, &question),
                           wxExpectModal<ProcessingDialog>(), JournalBox(journal, frame));
         }
-        EXPECT_TRUE(question.message.StartsWith("1 of the 2 files have a backup already")) << question.message;
+        EXPECT_TRUE(question.message.StartsWith("1 of the 2 files has a backup already")) << question.message;
         EXPECT_TRUE(question.message.Contains("\n" + a + "\n")) << question.message;
         EXPECT_EQ(question.style & (wxYES_NO | wxCANCEL | wxNO_DEFAULT), wxYES_NO | wxCANCEL | wxNO_DEFAULT);
         EXPECT_EQ(Read(a), row.a);
