@@ -73,7 +73,7 @@ TEST(LnwHelp, EveryOptionStandsInEveryUsage)
             EXPECT_TRUE(named) << longForm << " is missing in:\n" << *text;
         }
     }
-    EXPECT_EQ(options, 17);
+    EXPECT_EQ(options, 19);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(LongWorkTest, MessagesKeepTheSelectionsOrderUnderParallelRuns)
             text += std::string(99, 'x') + "\n";
         paths.Add(dir.Write(wxString::Format("%d.txt", index), text));
         if (index % 3 == 1)
-            dir.Write(wxString::Format("%d.txt.bak", index), "taken");
+            dir.Write(wxString::Format("%d.txt.bak/kept", index), "taken");  // a folder: the file fails
     }
     MyFrame* frame = harness.Open(paths, "[U][T]");
     frame->SetProcessingWorkers(4);
