@@ -175,8 +175,9 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     for (std::size_t place = 0; place < places.size(); ++place)
         places[place] = place;
     // Files whose backup name is taken (by the backups of an earlier run,
-    // most likely) cannot be moved aside: the user chooses what happens.
-    const std::vector<OldBackup> old = FindOldBackups(paths, *processingSystem);
+    // most likely) cannot keep a backup: the user chooses what happens.
+    const std::vector<OldBackup> old =
+        config->KeepBackupFiles ? FindOldBackups(paths, *processingSystem) : std::vector<OldBackup>();
     if (!old.empty()) {
         wxArrayString named;
         for (const OldBackup& backup : old)
