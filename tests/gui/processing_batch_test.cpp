@@ -150,16 +150,16 @@ TEST_F(ProcessingTest, ASecondRunAsksAboutTheOldBackups)
         std::string a, aBackup, b;
         const char* headline;
     } rows[] = {
-        {"cancel", wxID_CANCEL, "X\n", "x\n", "y\n", nullptr},
-        {"leave out", wxID_NO, "X\n", "x\n", "Y\n", "1 file rewritten, 0 unchanged, 1 left out."},
-        {"delete", wxID_YES, "X\n", "X\n", "Y\n", "2 files rewritten, 0 unchanged."},
+        {"cancel", wxID_CANCEL, "x!\n", "x\n", "y\n", nullptr},
+        {"leave out", wxID_NO, "x!\n", "x\n", "y!\n", "1 file rewritten, 0 unchanged, 1 left out."},
+        {"delete", wxID_YES, "x!!\n", "x!\n", "y!\n", "2 files rewritten, 0 unchanged."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         guitest::TempDir local;
         const wxString a = local.Write("a.txt", "x\n");
         const wxString b = local.Write("b.txt", "y\n");
-        MyFrame* frame = harness.Open(guitest::StringArray({a}), "[U][T]");
+        MyFrame* frame = harness.Open(guitest::StringArray({a}), "[T]!");
         Journal journal;
         Process(frame, journal);  // keeps a.txt.bak
         ASSERT_EQ(Read(a + ".bak"), "x\n");
