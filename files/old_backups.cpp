@@ -50,11 +50,3 @@ std::vector<std::string> WithoutOldBackups(const std::vector<std::string>& paths
     }
     return kept;
 }
-
-std::string KeptBackupsText(std::size_t count)
-{
-    if (count == 0)
-        return {};
-    return std::to_string(count) + (count == 1 ? " backup" : " backups") +
-           " kept, each beside its file with .bak appended.";
-}

@@ -27,7 +27,3 @@ std::vector<std::string> DeleteOldBackups(const std::vector<OldBackup>& backups,
 
 // `paths` without the files that have an old backup.
 std::vector<std::string> WithoutOldBackups(const std::vector<std::string>& paths, const std::vector<OldBackup>& backups);
-
-// "3 backups kept, each beside its file with .bak appended." for the end of a
-// run or of a session; empty when there are none.
-std::string KeptBackupsText(std::size_t count);
