@@ -50,6 +50,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_PREVIOUS_FILE, MyFrame::OnPreviousFile)
     EVT_MENU(ID_NEXT_FILE, MyFrame::OnNextFile)
     EVT_CHAR_HOOK(MyFrame::OnCharHook)
+    EVT_CLOSE(MyFrame::OnClose)
 wxEND_EVENT_TABLE()
 
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size,

@@ -139,6 +139,8 @@ public:
     bool TransformFile(const wxString& path, ProblemReporter& reporter);
     void DeleteKeptBackups();
     void OnStartProcessing(wxCommandEvent& event);
+    // A close during a run stops the run and is made again once it is over.
+    void OnClose(wxCloseEvent& event);
     void MarkSyntaxError(const SyntaxError& error);
     // Undo of the last run: its files put back from their backups. The menu
     // item's help says why it is unavailable when backups are deleted at once.
@@ -234,6 +236,10 @@ private:
     std::unique_ptr<SelectionView> views;
     wxArrayString backupFiles;
     std::vector<ParallelRewrite::RewrittenFile> lastRun;
+    // The run in progress: it and its dialog live on the stack of
+    // OnStartProcessing, so the frame must not be destroyed before it ends.
+    ParallelRewrite* runningProcessing = nullptr;
+    bool closeAfterRun = false;
     unsigned processingWorkers = ParallelRun::DefaultWorkers();
     FileSystem* processingSystem = &RealFileSystem();
     bool constructionAborted = false;

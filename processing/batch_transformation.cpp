@@ -119,6 +119,18 @@ private:
     ProblemCollector problems;
 };
 
+// Marks a run as the frame's run in progress for as long as it lives.
+class RunInProgress {
+public:
+    RunInProgress(ParallelRewrite*& running, ParallelRewrite& run) : running(running) { running = &run; }
+    ~RunInProgress() { running = nullptr; }
+    RunInProgress(const RunInProgress&) = delete;
+    RunInProgress& operator=(const RunInProgress&) = delete;
+
+private:
+    ParallelRewrite*& running;
+};
+
 // Runs the rewrite in worker threads behind the modal progress dialog, which
 // hands the reports on in the selection's order. Whatever ends the dialog,
 // the run is over when this returns; true when it stopped before its end.
@@ -230,7 +242,12 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     RunReport report;
     report.SetLeftOut(files->Count() - paths.size());
     ReportGatherer gatherer(report, paths, places, files->Count());
-    if (RunWithProgress(this, run, gatherer))
+    bool stoppedEarly = false;
+    {
+        RunInProgress inProgress(runningProcessing, run);
+        stoppedEarly = RunWithProgress(this, run, gatherer);
+    }
+    if (stoppedEarly)
         report.SetUntouched(run.Untouched());
 
     for (const std::string& backup : run.KeptBackups())
@@ -238,6 +255,10 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     // A run that rewrote nothing leaves the last run's undo as it was.
     if (run.Rewritten() > 0)
         lastRun = run.RewrittenFiles();
+    if (closeAfterRun) {
+        Close(true);
+        return;
+    }
     files->MarkRun(gatherer.Marks());
     FilesWritten();
     ReloadExample();
@@ -248,4 +269,20 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     }
     RunReportDialog dialog(this, report);
     dialog.ShowModal();
+}
+
+// Whatever closes the frame during a run (a fatal report does so from any
+// event the progress dialog's loop hands on), the frame stays until the run
+// is over: stopped now, the files in progress finished, and the close made
+// again by Start processing once its dialog is gone.
+void MyFrame::OnClose(wxCloseEvent& event)
+{
+    if (!runningProcessing) {
+        event.Skip();
+        return;
+    }
+    closeAfterRun = true;
+    runningProcessing->Stop();
+    if (event.CanVeto())
+        event.Veto();
 }

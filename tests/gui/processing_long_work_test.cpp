@@ -8,6 +8,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "../files/held_file_system.h"
+#include "../files/throwing_file_system.h"
 #include "files/parallel_rewrite.h"
 #include "processing/example_list.h"
 #include "processing_journal.h"
@@ -123,6 +124,68 @@ TEST_F(LongWorkTest, CancelStopsAtASafePoint)
                                                                "%zu files rewritten, 0 failed, %zu left untouched. [i]",
                                                                rewritten, untouched)}));
     EXPECT_EQ(frame->BackupFiles().size(), rewritten);
+}
+
+// Whatever closes the frame during a run (a fatal report does, from any
+// event handled meanwhile) stops the run at a safe point and waits for it:
+// the dialog and the run are never destroyed under the workers, and the
+// frame goes once the run is over.
+TEST_F(LongWorkTest, AFrameClosedDuringARunWaitsForItsEnd)
+{
+    wxArrayString paths;
+    std::vector<std::string> olds, news;
+    for (int index = 0; index < 6; ++index) {
+        const std::string line(99, static_cast<char>('a' + index));
+        olds.push_back(line + "\n");
+        news.push_back("<" + line + ">\n");
+        paths.Add(dir.Write(wxString::Format("%d.txt", index), olds.back()));
+    }
+    MyFrame* frame = harness.Open(paths, "<[T]>");
+    frame->SetProcessingWorkers(2);
+    HeldFileSystem held;
+    frame->SetProcessingFileSystem(held);
+    bool closed = false;
+    wxCommandEvent start;
+    wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<ProcessingDialog>([&](ProcessingDialog&) {
+                      if (closed)
+                          return;
+                      held.WaitForHeld(2);
+                      frame->Close(true);
+                      closed = true;
+                      held.Release();
+                  }));
+    EXPECT_TRUE(harness.WaitUntilDestroyed());
+
+    size_t rewritten = 0;
+    for (size_t index = 0; index < paths.size(); ++index) {
+        const std::string now = Read(paths[index]);
+        EXPECT_TRUE(now == olds[index] || now == news[index]) << index;
+        rewritten += now == news[index] ? 1 : 0;
+    }
+    EXPECT_EQ(rewritten, 2u) << "the two files in progress are finished, no other is started";
+}
+
+// An exception out of one file's rewrite (memory full, say) fails that file
+// alone: reported with the run, the other files rewritten, the program goes on.
+TEST_F(LongWorkTest, AnExceptionInAWorkerFailsItsFileAlone)
+{
+    const wxArrayString paths =
+        guitest::StringArray({dir.Write("a.txt", "a\n"), dir.Write("b.txt", "b\n"), dir.Write("c.txt", "c\n")});
+    MyFrame* frame = harness.Open(paths, "<[T]>");
+    frame->SetProcessingWorkers(2);
+    ThrowingFileSystem throwing("b.txt");
+    frame->SetProcessingFileSystem(throwing);
+    Journal journal;
+    ProcessWithProblems(frame, journal);
+
+    EXPECT_EQ(journal.Entries(),
+              (std::vector<wxString>{"flush", "report: 2 files rewritten, 1 failed.",
+                                     "details: " + paths[1] + "\n    Error when writing to file " + paths[1] +
+                                         ": Not enough memory.\n"}));
+    EXPECT_EQ(Read(paths[0]), "<a>\n");
+    EXPECT_EQ(Read(paths[1]), "b\n");
+    EXPECT_EQ(Read(paths[2]), "<c>\n");
+    EXPECT_NE(harness.Frame(), nullptr);
 }
 
 // Early files are large and late ones small, so that the late ones finish
