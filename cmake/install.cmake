@@ -2,6 +2,9 @@
 # package (`make deb`). The program finds its data/ and lnw.htb under
 # <prefix>/share/linewright, the prefix taken from its own place in <prefix>/bin.
 include(GNUInstallDirs)
+# Folders made by the installation are 0755 whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(LNW_DATA_DIR ${CMAKE_INSTALL_DATADIR}/linewright)
 
 install(TARGETS lnw RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -76,4 +79,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-freefont-ttf)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+# Every entry of the package carries the time of the last commit
+# (reproducible.cmake), unless SOURCE_DATE_EPOCH says otherwise.
+set(CPACK_LNW_SOURCE_DATE_EPOCH ${LNW_SOURCE_DATE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack_project.cmake)
 include(CPack)

@@ -10,11 +10,17 @@ file(GLOB_RECURSE MANUAL_FILES CONFIGURE_DEPENDS RELATIVE ${MANUAL_DIR}
 list(TRANSFORM MANUAL_FILES PREPEND ${MANUAL_DIR}/ OUTPUT_VARIABLE MANUAL_DEPENDS)
 
 # The project file sits at the archive's root; the pages keep their paths
-# (output/menu_items/preferences.html and so on).
+# (output/menu_items/preferences.html and so on). The pages are zipped from
+# copies that carry one time and mode, in the sorted order of the list, so
+# every build of a commit gives the same book (reproducible.cmake).
+set(MANUAL_STAGE ${CMAKE_BINARY_DIR}/manual-stage)
 add_custom_command(OUTPUT ${MANUAL_BOOK}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${MANUAL_BOOK}
-  COMMAND ${ZIP_PROGRAM} -q -X -D ${MANUAL_BOOK} ${MANUAL_FILES}
-  WORKING_DIRECTORY ${MANUAL_DIR}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${MANUAL_BOOK} ${MANUAL_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${MANUAL_DIR} ${MANUAL_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${MANUAL_STAGE} chmod 0644 ${MANUAL_FILES}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${MANUAL_STAGE} touch -d @${LNW_SOURCE_DATE_EPOCH} ${MANUAL_FILES}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${MANUAL_STAGE}
+          ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP_PROGRAM} -q -X -D ${MANUAL_BOOK} ${MANUAL_FILES}
   DEPENDS ${MANUAL_DEPENDS}
   COMMENT "Zipping the manual into lnw.htb"
   VERBATIM)
