@@ -8,7 +8,7 @@ CONFIGURE := cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 # The build runs make again inside build/; its folder changes are no news.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build test run install deb screenshots bench fuzz clean
+.PHONY: all deps build test run install deb lint-deb screenshots bench fuzz clean
 
 all: build
 
@@ -20,6 +20,7 @@ deps:
 # programs are built.
 build: deps
 	@test -f $(BUILD_DIR)/CMakeCache.txt || $(CONFIGURE) -DLNW_BUILD_TESTS=OFF >/dev/null
+	@$(if $(MAINTAINER),cmake -S . -B $(BUILD_DIR) "-DLNW_MAINTAINER=$(MAINTAINER)" >/dev/null)
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target programs
 
 test:
@@ -44,9 +45,19 @@ install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # A Debian package: sudo apt install ./$(BUILD_DIR)/package/linewright_*.deb
+# MAINTAINER="Name <address>" names the maintainer (the folder keeps it).
 deb: build
-	@cd $(BUILD_DIR) && cpack -G DEB
+	@cd $(BUILD_DIR) && cpack -G DEB >/dev/null
 	@ls $(BUILD_DIR)/package/linewright_*.deb
+
+# The package checked as Debian checks its own: lintian finds no error or
+# warning, and both programs carry the hardening.
+lint-deb: deb
+	@bash scripts/install-deps.sh build lint
+	@lintian --fail-on error,warning $(BUILD_DIR)/package/linewright_*.deb
+	@unpacked=$$(mktemp -d) && dpkg-deb -x $(BUILD_DIR)/package/linewright_*.deb $$unpacked && \
+	  hardening-check $$unpacked/usr/bin/linewright $$unpacked/usr/bin/lnw; \
+	  status=$$?; rm -rf $$unpacked; exit $$status
 
 # The program as a user sees it, under Xvfb with openbox: PNGs in screenshots/.
 screenshots: build

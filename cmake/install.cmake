@@ -25,6 +25,8 @@ endforeach()
 add_custom_target(linewright_man_pages ALL DEPENDS ${LNW_MAN_PAGES})
 install(FILES ${LNW_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+include(${CMAKE_CURRENT_LIST_DIR}/package_docs.cmake)
+
 if(NOT LNW_BUILD_GUI)
   return()
 endif()
@@ -37,7 +39,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${LNW_DATA_DIR}/data
 install(FILES ${CMAKE_BINARY_DIR}/lnw.htb DESTINATION ${LNW_DATA_DIR})
 
 set(DESKTOP_DIR ${CMAKE_SOURCE_DIR}/data/desktop)
-set(LNW_APP_ID org.linewright.Linewright)
+set(LNW_APP_ID org.linewright.linewright)
 install(FILES ${DESKTOP_DIR}/${LNW_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DESKTOP_DIR}/${LNW_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
@@ -63,7 +65,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME linewright)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Linewright developers")
-set(CPACK_PACKAGE_CONTACT "Linewright developers <linewright@localhost>")
+set(CPACK_PACKAGE_CONTACT "${LNW_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rewrite text files line by line with one command")
 set(CPACK_PACKAGE_DESCRIPTION
   "Linewright rewrites text files line by line. Choose files, type one command
@@ -77,7 +79,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The preview shows control characters as their pictures (U+2400...), which
 # the usual monospaced fonts lack.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-freefont-ttf)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_LNW_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/cpack_strip.cmake)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 # Every entry of the package carries the time of the last commit
 # (reproducible.cmake), unless SOURCE_DATE_EPOCH says otherwise.

@@ -17,8 +17,8 @@ share=$prefix/share
 for file in bin/linewright bin/lnw \
     share/linewright/data/dialogs/start_screen.xrc share/linewright/data/main_panel.xrc \
     share/linewright/data/dialogs/preferences.xrc share/linewright/lnw.htb \
-    share/applications/org.linewright.Linewright.desktop \
-    share/metainfo/org.linewright.Linewright.metainfo.xml \
+    share/applications/org.linewright.linewright.desktop \
+    share/metainfo/org.linewright.linewright.metainfo.xml \
     share/icons/hicolor/scalable/apps/linewright.svg \
     share/man/man1/lnw.1.gz share/man/man1/linewright.1.gz; do
   [[ -s $prefix/$file ]] || fail "$file is not installed"
@@ -30,10 +30,12 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [[ -x $prefix/bin/linewright && -x $prefix/bin/lnw ]] || fail "the programs are not executable"
 
-desktop-file-validate "$share/applications/org.linewright.Linewright.desktop" ||
+desktop-file-validate "$share/applications/org.linewright.linewright.desktop" ||
   fail "desktop-file-validate"
-appstreamcli validate --no-net "$share/metainfo/org.linewright.Linewright.metainfo.xml" >/dev/null ||
-  fail "appstreamcli validate"
+# Valid with no hint at all, the pedantic ones (P:) included.
+appstream=$(appstreamcli validate --pedantic --strict --no-net \
+  "$share/metainfo/org.linewright.linewright.metainfo.xml") || fail "appstreamcli validate"
+grep -E '^[EWIP]: ' <<<"$appstream" && fail "appstreamcli validate --pedantic has hints"
 for page in lnw linewright; do
   zcat "$share/man/man1/$page.1.gz" | grep -q "^\.TH ${page^^} 1" || fail "man page $page(1)"
 done
