@@ -188,13 +188,7 @@ bool FileRewrite::LinkBackup()
 bool FileRewrite::MoveAsideInstead()
 {
     if (!MoveNoReplace(system, directory.Get(), name, backupName)) {
-        const int error = errno;
-        if (error == EEXIST)
-            reporter.FileError(FileErrorKind::BackupExists, backupPath, {});
-        else if (error == ENOENT)
-            reporter.FileError(FileErrorKind::SourceMissing, path, {});
-        else
-            reporter.Warning(RenameErrorText(file, backupPath, SystemReason(error)));
+        ReportFailedMoveAside(errno, path, file, backupPath, reporter);
         return false;
     }
     movedAside = true;

@@ -38,13 +38,8 @@ bool MoveAside(FileSystem& system, int directory, const std::string& name, const
     }
     if (MoveNoReplace(system, directory, name, backupName))
         return true;
-    const int error = errno;
-    if (error == EEXIST)  // the backup name was taken after the check above
-        reporter.FileError(FileErrorKind::BackupExists, backupPath, {});
-    else if (error == ENOENT)
-        reporter.FileError(FileErrorKind::SourceMissing, path, {});
-    else
-        reporter.Warning(RenameErrorText(file, backupPath, SystemReason(error)));
+    // EEXIST here: the backup name was taken after the check above.
+    ReportFailedMoveAside(errno, path, file, backupPath, reporter);
     return false;
 }
 
@@ -81,6 +76,17 @@ std::string ReasonOf(std::exception_ptr thrown)
     } catch (...) {
     }
     return "An unexpected error occurred.";
+}
+
+void ReportFailedMoveAside(int error, const std::string& path, const std::string& file,
+                           const std::string& backupPath, ProblemReporter& reporter)
+{
+    if (error == EEXIST)
+        reporter.FileError(FileErrorKind::BackupExists, backupPath, {});
+    else if (error == ENOENT)
+        reporter.FileError(FileErrorKind::SourceMissing, path, {});
+    else
+        reporter.Warning(RenameErrorText(file, backupPath, SystemReason(error)));
 }
 
 std::string RewriteFailedText(const std::string& file, const std::string& reason)

@@ -45,6 +45,12 @@ std::string RewriteFailedText(const std::string& file, const std::string& reason
 // The backup name of a file: its path with ".bak" appended.
 std::string BackupPathFor(const std::string& path);
 
+// Reports why moving a file aside to its backup name failed (`error` from the
+// rename): a taken backup name, a vanished file by the name the user gave
+// (`path`), anything else by the file's name (`file`) and `backupPath`.
+void ReportFailedMoveAside(int error, const std::string& path, const std::string& file,
+                           const std::string& backupPath, ProblemReporter& reporter);
+
 // Moves `path` aside to `backupPath`, never replacing an existing file there.
 bool BackUpFile(const std::string& path, const std::string& backupPath, ProblemReporter& reporter,
                 FileSystem& system = RealFileSystem());
