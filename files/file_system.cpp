@@ -36,15 +36,26 @@ int FileSystem::Stat(int fd, struct stat& info)
     return fstat(fd, &info);
 }
 
-int FileSystem::RenameNoReplace(int fromDirectory, const char* from, int toDirectory, const char* to)
+namespace {
+
+// renameat2(2), which the C library of older systems does not wrap.
+int RenameAt2(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags)
 {
 #ifdef SYS_renameat2
-    constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
-    return static_cast<int>(syscall(SYS_renameat2, fromDirectory, from, toDirectory, to, kNoReplace));
+    return static_cast<int>(syscall(SYS_renameat2, fromDirectory, from, toDirectory, to, flags));
 #else
+    (void)fromDirectory, (void)from, (void)toDirectory, (void)to, (void)flags;
     errno = ENOSYS;
     return -1;
 #endif
+}
+
+}  // namespace
+
+int FileSystem::RenameNoReplace(int fromDirectory, const char* from, int toDirectory, const char* to)
+{
+    constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
+    return RenameAt2(fromDirectory, from, toDirectory, to, kNoReplace);
 }
 
 int FileSystem::Link(int fromDirectory, const char* from, int toDirectory, const char* to)
@@ -59,13 +70,8 @@ int FileSystem::Rename(int fromDirectory, const char* from, int toDirectory, con
 
 int FileSystem::Exchange(int fromDirectory, const char* from, int toDirectory, const char* to)
 {
-#ifdef SYS_renameat2
     constexpr unsigned kExchange = 2;  // RENAME_EXCHANGE
-    return static_cast<int>(syscall(SYS_renameat2, fromDirectory, from, toDirectory, to, kExchange));
-#else
-    errno = ENOSYS;
-    return -1;
-#endif
+    return RenameAt2(fromDirectory, from, toDirectory, to, kExchange);
 }
 
 int FileSystem::Unlink(int directory, const char* name)
