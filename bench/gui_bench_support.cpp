@@ -31,7 +31,9 @@ bool StartToolkit(int& argc, char** argv)
     return wxXmlResource::Get()->Load("data/main_panel.xrc") &&
            wxXmlResource::Get()->Load("data/dialogs/start_screen.xrc") &&
            wxXmlResource::Get()->Load("data/dialogs/preferences.xrc") &&
-           wxXmlResource::Get()->Load("data/dialogs/processing_progress.xrc");
+           wxXmlResource::Get()->Load("data/dialogs/processing_progress.xrc") &&
+           wxXmlResource::Get()->Load("data/dialogs/add_folder.xrc") &&
+           wxXmlResource::Get()->Load("data/dialogs/walk_progress.xrc");
 }
 
 void StopToolkit()

@@ -7,29 +7,13 @@
 #   a command that changes few lines lnw --diff -r    vs rg -c  (target: within 2x)
 #   a command that changes every line lnw -i -r       vs find | xargs -0 -P2 sed -i
 #                                                      (target: 3x faster; backups kept and deleted)
-# Debian's top-level .gitignore ignores every file at the top ("/*", for its
-# packaging repository); that block is taken out so that the kernel's own
-# ignore rules apply. The tree is made a git repository so that fd and rg
-# read .gitignore files as lnw does.
 # Usage: bench/kernel-tree.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
 bash "$bench_dir/../scripts/install-deps.sh" bench kernel
 
-work=${TMPDIR:-/tmp}/lnw-kernel-bench
-tree=$work/linux
+source "$bench_dir/kernel-source.sh"
 runs=${LNW_BENCH_RUNS:-3}
-if [[ ! -e $work/unpacked ]]; then
-  rm -rf "$work"
-  mkdir -p "$work"
-  tarball=$(ls /usr/src/linux-source-*.tar.xz | sort -V | tail -1)
-  echo "Unpacking $tarball into $work ..."
-  tar xJf "$tarball" -C "$work"
-  mv "$work"/linux-source-* "$tree"
-  sed -i '/^# Debian packaging/,$d' "$tree/.gitignore"
-  git -C "$tree" init -q
-  touch "$work/unpacked"
-fi
 results=$(mktemp -d)
 trap 'rm -rf "$results" "$work/copy"' EXIT
 q() { printf '%q' "$1"; }
