@@ -42,7 +42,7 @@ public:
 }  // namespace
 
 ChangeScan::ChangeScan(Paths scanned, const Settings& settings)
-    : paths(std::move(scanned)), keptLines(settings.keptLines), found(paths->size())
+    : paths(std::move(scanned)), keptLines(settings.keptLines)
 {
     const unsigned workers = std::max(1u, settings.workers);
     for (unsigned worker = 0; worker < workers; ++worker) {
@@ -66,13 +66,13 @@ ChangeScan::~ChangeScan()
     run.reset();
 }
 
+// The file's outcome is its unit's result; what more it found waits in
+// `found` to be handed on.
 int ChangeScan::ScanOne(std::size_t index, unsigned worker)
 {
-    FileChanges& changes = found[index];
-    if (cancel.load(std::memory_order_relaxed)) {
-        changes.outcome = FileChanges::Outcome::Cancelled;
-        return 0;
-    }
+    if (cancel.load(std::memory_order_relaxed))
+        return static_cast<int>(FileChanges::Outcome::Cancelled);
+    FileChanges changes;
     const CompareOutcome outcome = CompareFileLines(
         (*paths)[index], *choices[worker], LinesWanted::Changed,
         [&](const ComparedLine& line) {
@@ -98,7 +98,12 @@ int ChangeScan::ScanOne(std::size_t index, unsigned worker)
         changes.outcome = FileChanges::Outcome::Refused;
         break;
     }
-    return 0;
+    const FileChanges::Outcome ended = changes.outcome;
+    if (ended != FileChanges::Outcome::Cancelled && (changes.changedLines > 0 || !changes.reason.empty())) {
+        std::lock_guard<std::mutex> lock(foundMutex);
+        found.emplace(index, std::move(changes));
+    }
+    return static_cast<int>(ended);
 }
 
 void ChangeScan::HandOn(const FileDone& fileDone)
@@ -106,11 +111,21 @@ void ChangeScan::HandOn(const FileDone& fileDone)
     NoReports reporter;
     run->HandOn(
         reporter,
-        [&](std::size_t index, int) {
-            FileChanges changes = std::move(found[index]);
-            found[index] = FileChanges();
-            if (changes.outcome != FileChanges::Outcome::Cancelled)
-                fileDone(index, std::move(changes));
+        [&](std::size_t index, int result) {
+            const auto outcome = static_cast<FileChanges::Outcome>(result);
+            if (outcome == FileChanges::Outcome::Cancelled)
+                return;
+            FileChanges changes;
+            {
+                std::lock_guard<std::mutex> lock(foundMutex);
+                const auto kept = found.find(index);
+                if (kept != found.end()) {
+                    changes = std::move(kept->second);
+                    found.erase(kept);
+                }
+            }
+            changes.outcome = outcome;
+            fileDone(index, std::move(changes));
         },
         std::chrono::milliseconds(0));
 }

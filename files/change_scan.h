@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "files/line_changes.h"
@@ -81,6 +83,11 @@ private:
     std::atomic<std::uint64_t> kept{0};
     std::vector<std::unique_ptr<Command>> commands;  // one per worker
     std::vector<std::unique_ptr<CommandChoice>> choices;
-    std::vector<FileChanges> found;
+    // What the files not yet handed on hold, for those only that have
+    // changed lines or a reason: a scan of a hundred thousand files that
+    // change little keeps little, and a new one costs its caller nothing
+    // per file.
+    std::mutex foundMutex;
+    std::unordered_map<std::size_t, FileChanges> found;
     std::unique_ptr<ParallelRun> run;
 };

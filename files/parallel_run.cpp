@@ -51,7 +51,7 @@ std::thread ParallelRun::StartThread(std::function<void()> work)
 
 ParallelRun::ParallelRun(std::size_t units, unsigned workers, Unit unit, int niceness,
                          const ThreadStarter& startThread)
-    : unit(std::move(unit)), slots(units)
+    : unit(std::move(unit)), units(units)
 {
     const std::size_t count = units == 0 ? 0 : std::max<std::size_t>(1, std::min<std::size_t>(workers, units));
     threads.reserve(count);
@@ -98,10 +98,11 @@ void ParallelRun::Work(unsigned worker, int niceness)
 
 bool ParallelRun::RunNext(unsigned worker, std::unique_lock<std::mutex>& lock)
 {
-    if (stopped || nextToStart == slots.size())
+    if (stopped || nextToStart == units)
         return false;
     const std::size_t index = nextToStart++;
-    slots[index].state = State::Running;
+    slots.emplace_back();
+    slots.back().state = State::Running;
     lock.unlock();
     DeferredReporter reports;
     int result = 0;
@@ -112,7 +113,7 @@ bool ParallelRun::RunNext(unsigned worker, std::unique_lock<std::mutex>& lock)
         failure = std::current_exception();
     }
     lock.lock();
-    Slot& slot = slots[index];
+    Slot& slot = SlotOf(index);
     slot.reports = std::move(reports);
     slot.result = result;
     slot.failure = failure;
@@ -123,7 +124,7 @@ bool ParallelRun::RunNext(unsigned worker, std::unique_lock<std::mutex>& lock)
 
 bool ParallelRun::OverLocked() const
 {
-    return nextToHandOn == nextToStart && (stopped || nextToStart == slots.size());
+    return nextToHandOn == nextToStart && (stopped || nextToStart == units);
 }
 
 bool ParallelRun::Over() const
@@ -138,11 +139,12 @@ void ParallelRun::HandOn(ProblemReporter& reporter, const ResultSink& sink, std:
     if (threads.empty())
         RunNext(0, lock);
     changed.wait_for(lock, wait, [this] {
-        return OverLocked() || (nextToHandOn < slots.size() && slots[nextToHandOn].state == State::Done);
+        return OverLocked() || (!slots.empty() && slots.front().state == State::Done);
     });
-    while (nextToHandOn < slots.size() && slots[nextToHandOn].state == State::Done) {
+    while (!slots.empty() && slots.front().state == State::Done) {
         const std::size_t index = nextToHandOn++;
-        Slot slot = std::move(slots[index]);
+        Slot slot = std::move(slots.front());
+        slots.pop_front();
         lock.unlock();
         if (slot.failure)
             std::rethrow_exception(slot.failure);
@@ -162,7 +164,7 @@ std::size_t ParallelRun::HandedOn() const
 std::size_t ParallelRun::NotStarted() const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return slots.size() - nextToStart;
+    return units - nextToStart;
 }
 
 std::vector<std::size_t> ParallelRun::Running() const
@@ -170,7 +172,7 @@ std::vector<std::size_t> ParallelRun::Running() const
     std::lock_guard<std::mutex> lock(mutex);
     std::vector<std::size_t> running;
     for (std::size_t index = nextToHandOn; index < nextToStart; ++index) {
-        if (slots[index].state == State::Running)
+        if (slots[index - nextToHandOn].state == State::Running)
             running.push_back(index);
     }
     return running;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -77,10 +78,16 @@ private:
     bool RunNext(unsigned worker, std::unique_lock<std::mutex>& lock);
     bool OverLocked() const;
 
+    // The slot of a unit started and not yet handed on.
+    Slot& SlotOf(std::size_t index) { return slots[index - nextToHandOn]; }
+
     Unit unit;
+    const std::size_t units;
     mutable std::mutex mutex;
     std::condition_variable changed;
-    std::vector<Slot> slots;
+    // The units from nextToHandOn up to nextToStart: a run over a hundred
+    // thousand units costs what those in flight do, not a slot each at once.
+    std::deque<Slot> slots;
     std::size_t nextToStart = 0;
     std::size_t nextToHandOn = 0;
     bool stopped = false;
