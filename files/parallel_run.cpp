@@ -1,5 +1,6 @@
 #include "files/parallel_run.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -39,8 +40,14 @@ void LowerThreadPriority(int steps)
 
 }  // namespace
 
+// The processors this process may run on (as taskset or a container
+// allows), else every one the system has: more workers than that only take
+// turns, and take the processor from the caller's thread.
 unsigned ParallelRun::DefaultWorkers()
 {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
