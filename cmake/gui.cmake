@@ -14,7 +14,8 @@ lnw_folder_library(lnw_settings settings files language
   frame/my_frame.h frame/command_history.h frame/text_undo.h)
 lnw_folder_library(lnw_frame frame files language
   settings/my_file_config.h settings/lines_to_load.h settings/folder_walk_choice.h processing/file_selection.h
-  processing/selection_view.h processing/all_changes.h processing/selection_list.h)
+  processing/selection_view.h processing/all_changes.h processing/selection_list.h
+  processing/background_release.h)
 lnw_folder_library(lnw_processing processing frame settings files language)
 lnw_folder_library(lnw_app app frame settings processing files language)
 foreach(folder settings frame processing app)

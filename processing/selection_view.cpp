@@ -69,7 +69,7 @@ void SelectionView::StopScanning(const wxString& why)
     scanWanted = false;
     stopped = why;
     Retire();
-    changes.Start(files.Count());
+    ForgetChanges();
     if (changesList)
         changesList->RowsChanged();
     if (list)
@@ -117,10 +117,16 @@ void SelectionView::Retire()
     retired.push_back(std::move(scan));
 }
 
+void SelectionView::ForgetChanges()
+{
+    release.Release(std::make_unique<AllChanges>(std::move(changes)));
+    changes.Start(files.Count());
+}
+
 void SelectionView::Restart()
 {
     Retire();
-    changes.Start(files.Count());
+    ForgetChanges();
     if (!paths || paths->size() != files.Count()) {
         auto bytes = std::make_shared<std::vector<std::string>>();
         bytes->reserve(files.Count());
@@ -147,8 +153,11 @@ void SelectionView::Restart()
 
 void SelectionView::Tick()
 {
-    retired.erase(std::remove_if(retired.begin(), retired.end(), [](const auto& old) { return old->Idle(); }),
-                  retired.end());
+    // A scan whose workers are done waits for nothing as it goes.
+    const auto idle = std::stable_partition(retired.begin(), retired.end(), [](const auto& old) { return !old->Idle(); });
+    for (auto old = idle; old != retired.end(); ++old)
+        release.Release(std::move(*old));
+    retired.erase(idle, retired.end());
     if (scan) {
         const std::size_t before = changes.FilesDone();
         scan->HandOn([this](std::size_t index, ChangeScan::FileChanges&& found) {

@@ -12,6 +12,7 @@
 
 #include "files/change_scan.h"
 #include "processing/all_changes.h"
+#include "processing/background_release.h"
 #include "processing/selection_list.h"
 
 class AllChangesList;
@@ -76,6 +77,8 @@ public:
 private:
     void Restart();
     void Retire();
+    // Nothing known of the files: the old results are let go of in the background.
+    void ForgetChanges();
     void ShowTotals();
     void ShowSummary();
     void OnTimer(wxTimerEvent& event);
@@ -90,6 +93,8 @@ private:
     Scan wanted;
     bool scanWanted = false;
     ChangeScan::Paths paths;  // the files' names as bytes, made when they change
+    // Before the scans, so that it outlives them and what it holds.
+    BackgroundRelease release;
     std::unique_ptr<ChangeScan> scan;
     std::vector<std::unique_ptr<ChangeScan>> retired;
     AllChanges changes;
