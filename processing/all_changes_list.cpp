@@ -45,25 +45,47 @@ AllChangesList::AllChangesList(wxWindow* parent, const AllChanges& changes,
       changes(changes),
       pathOf(std::move(pathOf))
 {
+    // Set once: a font or colour left to the default is asked of the
+    // toolkit at every use, which makes a widget of its kind each time.
+    SetFont(GetFont());
     textFont = wxFontInfo(GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE);
     headingFont = GetFont().Bold();
+    TakeColours();
     wxClientDC dc(this);
     dc.SetFont(textFont);
     lineHeight = dc.GetCharHeight();
     gutter = dc.GetTextExtent("0000000").GetWidth() + 2 * kPadding;
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
     Bind(wxEVT_LISTBOX, &AllChangesList::OnSelected, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        event.Skip();
+        TakeColours();
+        Refresh();
+    });
 }
 
+void AllChangesList::TakeColours()
+{
+    background = wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX);
+    text = wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT);
+    selectedText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+    grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    SetBackgroundColour(background);
+    SetForegroundColour(text);
+}
+
+// Rows that come below the ones in view are not painted: while a scan
+// streams in rows, the list is painted again only while it fills.
 void AllChangesList::RowsChanged()
 {
     const std::size_t count = changes.RowCount();
-    if (count == GetItemCount())
+    const std::size_t before = GetItemCount();
+    if (count == before)
         return;
-    if (count < GetItemCount())
+    if (count < before)
         SetSelection(wxNOT_FOUND);
     SetItemCount(count);
-    Refresh();
+    if (count < before || before < GetVisibleRowsEnd())
+        Refresh();
 }
 
 wxCoord AllChangesList::OnMeasureItem(size_t n) const
@@ -79,24 +101,24 @@ void AllChangesList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const
         return;
     const AllChanges::Row row = changes.RowAt(n);
     const bool selected = IsSelected(n);
-    const wxColour text = wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_LISTBOXTEXT);
-    const wxColour grey = selected ? text : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    const wxColour& shown = selected ? selectedText : text;
+    const wxColour& quiet = selected ? selectedText : grey;
     if (!row.line) {
         dc.SetFont(headingFont);
-        dc.SetTextForeground(text);
+        dc.SetTextForeground(shown);
         const wxString path = pathOf(row.file);
         dc.DrawText(path, rect.x + kPadding, rect.y + kPadding);
         const int pathWidth = dc.GetTextExtent(path).GetWidth();
         const std::int64_t lines = changes.ChangedLines(row.file);
         dc.SetFont(GetFont());
-        dc.SetTextForeground(grey);
+        dc.SetTextForeground(quiet);
         dc.DrawText(wxString::Format(lines == 1 ? "1 line" : "%lld lines", static_cast<long long>(lines)),
                     rect.x + 3 * kPadding + pathWidth, rect.y + kPadding);
         return;
     }
     const ChangeScan::Line& line = *row.line;
     dc.SetFont(textFont);
-    dc.SetTextForeground(grey);
+    dc.SetTextForeground(quiet);
     const wxString number = wxString::Format("%llu", static_cast<unsigned long long>(line.row + 1));
     dc.DrawText(number, rect.x + gutter - kPadding - dc.GetTextExtent(number).GetWidth(), rect.y);
     const bool utf8 = IsValidUtf8(line.before) && IsValidUtf8(line.after);
@@ -112,7 +134,7 @@ void AllChangesList::DrawLineText(wxDC& dc, int x, int y, int right, const std::
                                   std::size_t end, bool utf8, const wxColour& tint, bool selected) const
 {
     const wxString shown = Printable(Decoded(bytes, utf8));
-    const wxColour text = wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_LISTBOXTEXT);
+    const wxColour& plain = selected ? selectedText : text;
     const wxString parts[] = {shown.Left(begin), shown.Mid(begin, end > begin ? end - begin : 0), shown.Mid(end)};
     for (int part = 0; part < 3 && x < right; ++part) {
         if (parts[part].empty())
@@ -124,7 +146,7 @@ void AllChangesList::DrawLineText(wxDC& dc, int x, int y, int right, const std::
             dc.DrawRectangle(x, y, width, lineHeight);
             dc.SetTextForeground(*wxBLACK);
         } else {
-            dc.SetTextForeground(text);
+            dc.SetTextForeground(plain);
         }
         dc.DrawText(parts[part], x, y);
         x += width;

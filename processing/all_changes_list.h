@@ -35,12 +35,17 @@ protected:
 
 private:
     void OnSelected(wxCommandEvent& event);
+    void TakeColours();
     void DrawLineText(wxDC& dc, int x, int y, int right, const std::string& text, std::size_t begin,
                       std::size_t end, bool utf8, const wxColour& tint, bool selected) const;
 
     const AllChanges& changes;
     std::function<wxString(std::size_t)> pathOf;
     std::function<void(std::size_t, std::uint64_t)> chosen;
+    wxColour background;
+    wxColour text;
+    wxColour selectedText;
+    wxColour grey;
     wxFont textFont;
     wxFont headingFont;
     int lineHeight = 0;
