@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/wupdlock.h>
 
 #include "frame/exception_hook.h"
 #include "frame/my_frame.h"
@@ -147,10 +148,13 @@ void MyFrame::FillOldColumn()
 }
 
 // Waiting for Enter, the page shows that its rows are not of this command.
+// The window is painted once, after the whole of a keystroke: the status
+// bar would otherwise paint everything waiting at each of its fields.
 void MyFrame::OnCommandLineText(wxCommandEvent&)
 {
     if (!command)
         return;
+    wxWindowUpdateLocker onePaint(this);
     if (!puttingCommand) {
         history.EndWalk();
         commandUndo.Changed(commandLine->GetValue());
