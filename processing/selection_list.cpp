@@ -76,12 +76,21 @@ void SelectionList::SortBy(Column column, bool up)
 }
 
 // Ties keep the selection's order, so the order is the same every time.
+// Names and states are made once for each file, not at each of the million
+// comparisons that sort a hundred thousand rows.
 void SelectionList::Sort()
 {
-    auto key = [this](std::size_t a, std::size_t b) -> int {
+    std::vector<wxString> keys;
+    if (sortColumn == NameColumn || sortColumn == StateColumn) {
+        keys.resize(facts.FileCount());
+        for (const std::size_t file : rows)
+            keys[file] = sortColumn == NameColumn ? NameOf(facts.FilePath(file)).Lower() : facts.State(file);
+    }
+    auto key = [this, &keys](std::size_t a, std::size_t b) -> int {
         switch (sortColumn) {
         case NameColumn:
-            return NameOf(facts.FilePath(a)).CmpNoCase(NameOf(facts.FilePath(b)));
+        case StateColumn:
+            return keys[a].Cmp(keys[b]);
         case FolderColumn:
             return facts.FilePath(a).Cmp(facts.FilePath(b));
         case ChangesColumn: {
@@ -89,8 +98,6 @@ void SelectionList::Sort()
             const std::int64_t right = facts.ChangedLines(b);
             return left < right ? -1 : left > right ? 1 : 0;
         }
-        case StateColumn:
-            return facts.State(a).Cmp(facts.State(b));
         }
         return 0;
     };
