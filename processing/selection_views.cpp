@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <wx/notebook.h>
+#include <wx/splitter.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
@@ -19,6 +20,22 @@
 #include "processing/selection_view.h"
 
 namespace {
+
+// The splitter is first laid out before the window has its size, which
+// pushes the sash to the side pane's least width: too narrow for both of
+// its tabs. Its first place is given again once the splitter is wide enough.
+void PlaceSashOnceWide(wxSplitterWindow& splitter)
+{
+    const int wanted = splitter.FromDIP(280);
+    const int pagesLeast = splitter.FromDIP(360);
+    splitter.Bind(wxEVT_SIZE, [&splitter, wanted, pagesLeast, placed = false](wxSizeEvent& event) mutable {
+        event.Skip();
+        if (placed || event.GetSize().GetWidth() < wanted + pagesLeast)
+            return;
+        placed = true;
+        splitter.SetSashPosition(wanted);
+    });
+}
 
 const char* const kSyntaxErrorNote = "The command has a syntax error: no line is listed until it is mended.";
 
@@ -36,8 +53,10 @@ bool MyFrame::LoadSelectionViews()
         return RefuseIncompletePanel("side_nb");
     // The sizes the panes would ask for would make the window too wide to
     // fit a small screen; the user widens them by the sash instead.
-    if (wxWindow* splitter = FindWindow(XRCID("side_splitter")))
+    if (wxSplitterWindow* splitter = wxDynamicCast(FindWindow(XRCID("side_splitter")), wxSplitterWindow)) {
         splitter->SetMinSize(FromDIP(wxSize(520, 150)));
+        PlaceSashOnceWide(*splitter);
+    }
     selectionList = new SelectionList(filesPage, *views);
     if (!wxXmlResource::Get()->AttachUnknownControl("selection_list", selectionList, mainPanel))
         return RefuseIncompletePanel("selection_list");
