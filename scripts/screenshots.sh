@@ -5,8 +5,9 @@
 # list for a control-character line and for a long one, the box refusing a
 # command with a syntax error, the About box, the question about files that
 # have a backup already, the question before a run, the report of a run with
-# failures, a folder added with its walk choices, the list of every file, All
-# changes and a row of it opened, and the manual.
+# failures, a folder added (the folder chooser, the walk choices, the walk's
+# progress window), the list of its many files, All changes and a row of it
+# opened, and the manual.
 # Needs: xvfb openbox xdotool imagemagick.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
@@ -22,6 +23,20 @@ printf 'alpha=1\nbeta=2\n' >"$work/files/settings.txt"
 printf 'one\ntwo\n' >"$work/files/blocked.txt"
 printf 'old backup\n' >"$work/files/blocked.txt.bak"
 
+# The folder added: a few hand-written files, and enough generated ones
+# (150,000 records in five folders) that the walk lasts long enough for its
+# progress window to be seen.
+mkdir -p "$work/files/tree/docs" "$work/files/tree/src"
+for n in 1 2 3; do printf 'name = item%d\nsize = %d\n# note\n' $n $n >"$work/files/tree/src/part$n.conf"; done
+printf 'name = guide\n' >"$work/files/tree/docs/guide.md"
+printf 'build/\n' >"$work/files/tree/.gitignore"
+for part in alpha beta gamma delta epsilon; do
+  mkdir -p "$work/files/tree/records/$part"
+  (cd "$work/files/tree/records/$part" &&
+    seq 1 30000 | awk -v part=$part '{ printf "name = %s%d\nsize = %d\n", part, $1, $1 % 977 }' |
+    split -l 2 -a 5 -d --additional-suffix=.conf - record-)
+done
+
 cat >"$work/session.sh" <<INNER
 set -u
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
@@ -29,6 +44,26 @@ openbox >/dev/null 2>&1 &
 sleep 1
 shot() { sleep 1; import -window root "$out/\$1.png"; }
 wait_for() { timeout 20 xdotool search --sync --onlyvisible --name "\$1" | head -n 1; }
+# A shown window of that name other than the one given.
+wait_for_other() {
+  for _ in \$(seq 200); do
+    other=\$(xdotool search --onlyvisible --name "\$1" | grep -vx "\$2" | head -n 1)
+    [ -n "\$other" ] && { echo "\$other"; return; }
+    sleep 0.1
+  done
+}
+# The window has handled what came before (the About box opens only then).
+settle() {
+  xdotool key --clearmodifiers alt+h; sleep 0.5; xdotool key a
+  wait_for 'About' >/dev/null
+  xdotool key Escape; sleep 0.5
+}
+wait_gone() {
+  for _ in \$(seq 600); do
+    xdotool search --onlyvisible --name "\$1" >/dev/null || return
+    sleep 0.1
+  done
+}
 
 cd /
 "$build/linewright" &
@@ -37,6 +72,8 @@ wait_for '^Linewright\$' >/dev/null
 shot start-screen
 kill \$program; wait \$program 2>/dev/null
 
+# The folder chooser of Add folder opens in the folder chosen last: the tree.
+printf '[FileDialogs]\nLastFolder=%s\n' "$work/files/tree" >"$work/home/.config/lnwright.conf"
 cd "$work/files"
 "$build/linewright" mixed.txt settings.txt blocked.txt &
 program=\$!
@@ -89,21 +126,28 @@ xdotool key Return
 shot failure-report
 xdotool key Return; sleep 0.5
 
-# A folder added: the choices, then the list of every file and All changes.
-mkdir -p "$work/files/tree/docs" "$work/files/tree/src"
-for n in 1 2 3; do printf 'name = item%d\nsize = %d\n# note\n' \$n \$n >"$work/files/tree/src/part\$n.conf"; done
-printf 'name = guide\n' >"$work/files/tree/docs/guide.md"
-printf 'build/\n' >"$work/files/tree/.gitignore"
+# A folder added: the chooser, the choices, the walk's progress window,
+# then the list of every file and All changes. The chooser and the dialog
+# of choices have the same title: the dialog is the other window of it.
 xdotool key alt+c ctrl+a
 xdotool type --delay 20 '[B; =] := [U][A;= ]'
 xdotool key ctrl+shift+a
-wait_for 'Add folder' >/dev/null
-xdotool type --delay 20 "$work/files/tree"
+chooser=\$(wait_for '^Add folder\$')
+xdotool windowactivate --sync "\$chooser" 2>/dev/null
+shot folder-chooser
+# It opens in the tree: Open takes the folder it shows.
 xdotool key Return
-wait_for '^Add folder\$' >/dev/null
+choices=\$(wait_for_other '^Add folder\$' "\$chooser")
+xdotool windowactivate --sync "\$choices" 2>/dev/null
+# No tooltip over the choices: the pointer goes to the corner.
+xdotool mousemove 0 0
 shot add-folder
 xdotool key Return
-sleep 1
+# The progress window shows while the walk lasts: taken as soon as it is seen.
+wait_for '^Looking for files\$' >/dev/null
+import -window root "$out/walk-progress.png"
+wait_gone '^Looking for files\$'
+settle
 shot files-list
 # The tabs of the side pane, above the list at its left.
 xdotool mousemove --window "\$window" 125 60 click 1
