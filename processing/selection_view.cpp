@@ -214,8 +214,11 @@ void SelectionView::ShowTotals()
     if (!total)
         return;
     const wxString text = TotalText();
-    if (total->GetLabel() != text)
-        total->SetLabel(text);
+    if (total->GetLabel() == text)
+        return;
+    // Cut at the pane's edge when it is narrow: the tooltip says it whole.
+    total->SetLabel(text);
+    total->SetToolTip(text);
 }
 
 void SelectionView::ShowSummary()
