@@ -47,7 +47,7 @@ wait_for() { timeout 20 xdotool search --sync --onlyvisible --name "\$1" | head 
 # A shown window of that name other than the one given.
 wait_for_other() {
   for _ in \$(seq 200); do
-    other=\$(xdotool search --onlyvisible --name "\$1" | grep -vx "\$2" | head -n 1)
+    other=\$(xdotool search --onlyvisible --name "\$1" 2>/dev/null | grep -vx "\$2" | head -n 1)
     [ -n "\$other" ] && { echo "\$other"; return; }
     sleep 0.1
   done
@@ -60,7 +60,7 @@ settle() {
 }
 wait_gone() {
   for _ in \$(seq 600); do
-    xdotool search --onlyvisible --name "\$1" >/dev/null || return
+    xdotool search --onlyvisible --name "\$1" >/dev/null 2>&1 || return
     sleep 0.1
   done
 }
@@ -143,8 +143,10 @@ xdotool windowactivate --sync "\$choices" 2>/dev/null
 xdotool mousemove 0 0
 shot add-folder
 xdotool key Return
-# The progress window shows while the walk lasts: taken as soon as it is seen.
+# The progress window shows while the walk lasts (some seconds): taken once
+# it has had the time to paint.
 wait_for '^Looking for files\$' >/dev/null
+sleep 0.5
 import -window root "$out/walk-progress.png"
 wait_gone '^Looking for files\$'
 settle
