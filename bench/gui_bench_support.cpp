@@ -92,6 +92,13 @@ double SecondsSince(double start)
     return Now() - start;
 }
 
+double ClockSeconds(clockid_t clock)
+{
+    timespec now;
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 long PeakResidentKiB()
 {
     struct rusage usage;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ void Repaint(wxWindow* window);
 std::vector<double> TimeKeystrokes(MyFrame* frame, const char* text);
 
 double SecondsSince(double start);
+// The time of `clock` (a thread's CPU clock, say) in seconds.
+double ClockSeconds(clockid_t clock);
 double Now();
 long PeakResidentKiB();
 double Median(std::vector<double> values);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <new>
 #include <string>
@@ -127,13 +126,6 @@ ScanFigures Scan(MyFrame* frame, const char* command)
     return figures;
 }
 
-double ThreadCpuSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 struct Keystrokes {
     std::vector<double> seconds;
     std::vector<double> cpuSeconds;  // of the window's thread
@@ -152,11 +144,11 @@ Keystrokes TypeWhileScanning(MyFrame* frame)
         typed.scanning = typed.scanning && frame->Views().Scanning();
         const std::size_t bytesBefore = bytesAllocatedHere;
         const double start = Now();
-        const double cpuStart = ThreadCpuSeconds();
+        const double cpuStart = ClockSeconds(CLOCK_THREAD_CPUTIME_ID);
         commandLine->AppendText(wxString(*key));
         Paint(frame);
         typed.seconds.push_back(SecondsSince(start));
-        typed.cpuSeconds.push_back(ThreadCpuSeconds() - cpuStart);
+        typed.cpuSeconds.push_back(ClockSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart);
         typed.bytes.push_back(static_cast<double>(bytesAllocatedHere - bytesBefore));
     }
     return typed;

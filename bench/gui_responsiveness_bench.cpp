@@ -40,9 +40,7 @@ clockid_t guiThreadClock;
 
 double GuiThreadCpu()
 {
-    timespec now;
-    clock_gettime(guiThreadClock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    return ClockSeconds(guiThreadClock);
 }
 
 // One injected event: when it was posted, handled and repainted (seconds, or
