@@ -60,6 +60,7 @@ public:
     // The workers that run, threads or the caller's own.
     unsigned Workers() const;
 
+    // One worker for each processor the caller may run on.
     static unsigned DefaultWorkers();
     static std::thread StartThread(std::function<void()> work);
 

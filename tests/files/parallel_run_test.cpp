@@ -1,3 +1,4 @@
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -197,6 +198,40 @@ TEST(ParallelRun, WorkersRunTheGivenNiceStepsBelowTheCallerAlone)
         HandOnAll(run, reporter, results);
         EXPECT_EQ(seen, std::vector<int>(4, row.expected)) << "niceness " << row.niceness;
         EXPECT_EQ(ThreadNice(), caller) << "niceness " << row.niceness;
+    }
+}
+
+// In a thread of its own, so that the test's thread keeps its processors.
+unsigned DefaultWorkersOn(const std::vector<int>& processors)
+{
+    unsigned workers = 0;
+    std::thread([&] {
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        for (int processor : processors)
+            CPU_SET(processor, &only);
+        if (sched_setaffinity(0, sizeof only, &only) == 0)
+            workers = ParallelRun::DefaultWorkers();
+    }).join();
+    return workers;
+}
+
+TEST(ParallelRun, DefaultWorkersAreTheProcessorsTheCallerMayUse)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> processors;
+    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+        if (CPU_ISSET(processor, &allowed))
+            processors.push_back(processor);
+    }
+    EXPECT_EQ(ParallelRun::DefaultWorkers(), processors.size());
+    for (std::size_t count : {std::size_t(1), std::size_t(2), std::size_t(3)}) {
+        if (count > processors.size())
+            break;
+        const std::vector<int> some(processors.end() - count, processors.end());
+        EXPECT_EQ(DefaultWorkersOn(some), count) << count << " processors allowed";
     }
 }
 
