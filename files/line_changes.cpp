@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -9,6 +10,7 @@
 #include "files/in_place_rewrite.h"
 #include "files/line_reader.h"
 #include "files/regular_file.h"
+#include "files/text_presence.h"
 #include "files/utf8_content.h"
 #include "language/command.h"
 #include "language/line_buffer.h"
@@ -17,12 +19,27 @@ namespace {
 
 constexpr std::uint64_t kLinesBetweenCancelChecks = 4096;
 
+// Whether the lines from the file's position on may change at all: not
+// when the command changes only lines holding a text the file lacks.
+bool MayChange(int fd, const Command& command, const std::atomic<bool>* cancel, bool& mayChange)
+{
+    mayChange = true;
+    const std::string_view text = command.TextOfEveryChangedLine();
+    const off_t from = text.empty() ? -1 : lseek(fd, 0, SEEK_CUR);
+    return from < 0 || FileHoldsText(fd, from, text, mayChange, cancel);
+}
+
 }  // namespace
 
 CompareOutcome CompareLines(int fd, Command& command, LinesWanted wanted, const LineVisitor& visit,
                             const std::atomic<bool>* cancel)
 {
     command.ResetCounters();
+    bool mayChange = true;
+    if (wanted == LinesWanted::Changed && !MayChange(fd, command, cancel, mayChange))
+        return CompareOutcome::Unreadable;
+    if (!mayChange)
+        return CompareOutcome::Done;
     LineReader reader(fd);
     if (command.CountsCharacters() && command.TakesUtf8())
         reader.CheckUtf8Lines();

@@ -124,6 +124,31 @@ void Command::TransformAppend(std::string_view input, LineBuffer& output, KnownT
     }
 }
 
+std::string_view Command::TextOfEveryChangedLine() const
+{
+    if (!keepLineIfNoMatch)
+        return {};
+    const SubCommand* search = nullptr;
+    for (const std::unique_ptr<SubCommand>& sub : subCommands) {
+        switch (sub->GetKind()) {
+        case SubCommand::UpperCase:
+        case SubCommand::LowerCase:
+        case SubCommand::Capitalized:
+        case SubCommand::NormalCase:
+            break;
+        case SubCommand::Search:
+            if (search || sub->Inner())
+                return {};
+            search = sub.get();
+            break;
+        default:
+            return {};
+        }
+    }
+    // A line kept for want of a match is handed on unconverted.
+    return search ? std::string_view(search->GetSearch().pattern) : std::string_view();
+}
+
 bool Command::CopiesLines(CaseMode& mode) const
 {
     mode = CaseMode::Normal;

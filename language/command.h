@@ -53,6 +53,11 @@ public:
     // can convert a run of lines at once.
     bool CopiesLines(CaseMode& mode) const;
 
+    // A text that every line the command changes holds: the command is one
+    // search (case switches aside) and a line without a match is kept, so a
+    // line without this text comes out as it was. Empty when there is none.
+    std::string_view TextOfEveryChangedLine() const;
+
     // Puts every counter back to its start value.
     void ResetCounters();
 

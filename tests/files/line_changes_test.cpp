@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -89,6 +90,63 @@ TEST(LineChanges, TheChoiceSeesWhetherTheWholeFileIsUtf8)
     EXPECT_EQ(CompareFileLines(folder / "none", choice, LinesWanted::Changed, keep, reason),
               CompareOutcome::Unreadable);
     EXPECT_EQ(after.size(), 1u);
+}
+
+// The changed lines, found both ways: as CompareLines hands them on, and
+// from every line, kept where it changed.
+void ExpectChangedLinesAsEveryLineTells(const std::string& bytes, const std::string& commandText, off_t from,
+                                        std::size_t expected)
+{
+    ScratchFolder folder;
+    WriteBytes(folder / "f", bytes);
+    Command command;
+    ASSERT_TRUE(command.Parse(commandText));
+    const auto collect = [&](LinesWanted wanted) {
+        FileDescriptor file(open((folder / "f").c_str(), O_RDONLY));
+        EXPECT_EQ(lseek(file.Get(), from, SEEK_SET), from);
+        std::vector<Seen> seen;
+        EXPECT_EQ(CompareLines(file.Get(), command, wanted,
+                               [&](const ComparedLine& line) {
+                                   if (line.Changed())
+                                       seen.push_back(Seen{line.row, std::string(line.before),
+                                                           std::string(line.after), std::string(line.end)});
+                                   return true;
+                               }),
+                  CompareOutcome::Done);
+        return seen;
+    };
+    const std::vector<Seen> changed = collect(LinesWanted::Changed);
+    EXPECT_EQ(changed, collect(LinesWanted::Every)) << commandText;
+    EXPECT_EQ(changed.size(), expected) << commandText;
+}
+
+TEST(LineChanges, AFileWithoutTheSearchedTextHasNoChangedLine)
+{
+    const std::string text = "Linus Torvalds";
+    // Where a block of the search ends, and the text across that end.
+    const std::size_t blockEnd = std::size_t(1) << 18;
+    std::string across(blockEnd - 5, 'x');
+    for (std::size_t at = 63; at < across.size(); at += 64)
+        across[at] = '\n';
+    across += text + "\r\nlast";
+    struct Row {
+        std::string bytes;
+        std::string command;
+        off_t from;
+        std::size_t changed;
+    };
+    const Row rows[] = {
+        {"", "[B;" + text + "]", 0, 0},
+        {"no name here\nLinus\rTorvalds\r\n", "[B;" + text + "]", 0, 0},
+        {"by " + text, "[U][A;" + text + "]", 0, 1},
+        {"\r\r" + text + "\r", "[B;" + text + "]", 0, 1},
+        {text + "\n" + text, "[A;" + text + "]", 0, 2},
+        {text + "\nrest\n", "[B;" + text + "]", 1, 0},
+        {across, "[B;" + text + "]", 0, 1},
+        {across, "[B;zz]", 0, 0},
+    };
+    for (const Row& row : rows)
+        ExpectChangedLinesAsEveryLineTells(row.bytes, row.command, row.from, row.changed);
 }
 
 }  // namespace

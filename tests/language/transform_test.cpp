@@ -157,7 +157,6 @@ TEST(Transform, NulAndHighBytesAreOrdinaryCharacters)
     EXPECT_EQ(TransformOne(std::string("\x80\0[T2]", 6), line), std::string("\x80\0\0", 3));
     EXPECT_EQ(TransformOne("[A;\xff]", line), std::string("\x80z", 2));
 }
-
 } // namespace
 
 namespace {
@@ -226,6 +225,41 @@ TEST(Transform, CommandsThatCopyLinesWhole)
         std::string converted = line;
         ConvertCase(converted.data(), converted.size(), mode);
         EXPECT_EQ(TransformOne(row.command, line), converted) << row.command;
+    }
+}
+
+TEST(Command, TellsTheTextEveryLineItChangesHolds)
+{
+    struct Row {
+        const char* command;
+        const char* text;  // empty: none
+    };
+    const Row rows[] = {
+        {"[A;=]", "="},
+        {"[B;Linus Torvalds]", "Linus Torvalds"},
+        {"[U][A;=;2;e]", "="},
+        {"[L][B;ab][n]", "ab"}, {"[F][A;ab]", "ab"},
+        {"[A;[[][]]]", "[]"},
+        {"x[A;=]", ""},
+        {"[A;=]x", ""},
+        {"[A;=][B;=]", ""},
+        {"[T[A;=]]", ""},
+        {"[C][A;=]", ""},
+        {"[T]", ""},
+        {"", ""},
+    };
+    // None of these holds any of the texts above.
+    const std::string lines[] = {"", "plain line", "mIxed Case 1 \xe9\xc9", "a", "Linus"};
+    for (const Row& row : rows) {
+        Command command;
+        ASSERT_TRUE(command.Parse(row.command)) << row.command;
+        EXPECT_EQ(command.TextOfEveryChangedLine(), row.text) << row.command;
+        if (*row.text != '\0') {
+            for (const std::string& line : lines)
+                EXPECT_EQ(TransformOne(row.command, line), line) << row.command << " on " << line;
+        }
+        command.SetKeepLineIfNoMatch(false);
+        EXPECT_EQ(command.TextOfEveryChangedLine(), "") << row.command << " without kept lines";
     }
 }
 

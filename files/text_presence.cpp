@@ -1,0 +1,42 @@
+#include "files/text_presence.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t(1) << 18;
+
+}  // namespace
+
+bool FileHoldsText(int fd, off_t from, std::string_view text, bool& holds, const std::atomic<bool>* cancel)
+{
+    holds = true;
+    // Each block begins with the last text.size() - 1 bytes of the one
+    // before, so that a text across two blocks is found.
+    const std::size_t carried = text.size() - 1;
+    std::vector<char> block(kBlockSize + carried);
+    std::size_t kept = 0;
+    for (;;) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return true;
+        const ssize_t got = pread(fd, block.data() + kept, kBlockSize, from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0) {
+            holds = false;
+            return true;
+        }
+        from += got;
+        const std::size_t size = kept + static_cast<std::size_t>(got);
+        if (memmem(block.data(), size, text.data(), text.size()))
+            return true;
+        kept = std::min(carried, size);
+        std::memmove(block.data(), block.data() + size - kept, kept);
+    }
+}
