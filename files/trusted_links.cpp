@@ -214,9 +214,40 @@ bool MayFollowLink(uid_t follower, const struct stat& folder, const struct stat&
     return true;
 }
 
+namespace {
+
+// The folder of the last path this thread found trusted, by the text
+// before its last name and the working folder it was taken from, and the
+// folder it led to. A later path with the same folder text from the same
+// working folder that names a plain entry of that same folder needs no walk:
+// whatever its links are now, they lead where trusted ones led.
+struct TrustedFolder {
+    FileIdentity workingFolder;
+    std::string text;
+    FileIdentity reached;
+};
+
+thread_local TrustedFolder lastTrusted;
+
+// The text of `path` up to its last slash: "" for a name alone.
+std::string FolderText(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
 bool FollowsOnlyTrustedLinks(const std::string& path, int directory, const std::string& name, std::string& reason)
 {
     if (geteuid() != 0)
+        return true;
+    struct stat working, entry, opened;
+    const bool plainEntry = stat(".", &working) == 0 && lstat(path.c_str(), &entry) == 0 && !S_ISLNK(entry.st_mode) &&
+                            NamePart(path) == name;
+    const bool known = plainEntry && fstat(directory, &opened) == 0 && lastTrusted.reached == IdentityOf(opened) &&
+                       lastTrusted.workingFolder == IdentityOf(working) && lastTrusted.text == FolderText(path);
+    if (known)
         return true;
     const Folder start{OpenFolder(AT_FDCWD, "."), CurrentDirectory()};
     Place place;
@@ -224,11 +255,13 @@ bool FollowsOnlyTrustedLinks(const std::string& path, int directory, const std::
     const Walked walked = start.fd.IsOpen() ? Walk(start, path, links, place, reason) : Walked::Unreachable;
     if (walked == Walked::Refused)
         return false;
-    struct stat reached, opened;
+    struct stat reached;
     if (walked == Walked::Unreachable || place.name != name || fstat(place.folder.fd.Get(), &reached) != 0 ||
         fstat(directory, &opened) != 0 || IdentityOf(reached) != IdentityOf(opened)) {
         reason = kNameChanged;
         return false;
     }
+    if (plainEntry)
+        lastTrusted = {IdentityOf(working), FolderText(path), IdentityOf(reached)};
     return true;
 }

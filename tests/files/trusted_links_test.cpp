@@ -168,4 +168,30 @@ TEST_F(RootLinksTest, ALinkOnlyItsFolderOwnerOrRootCouldHaveChosenIsFollowed)
     EXPECT_EQ(ReadBytes(folder / "root.txt"), "<<root>>\n");
 }
 
+// A folder reached through trusted links is remembered; a link changed to
+// lead elsewhere is walked and judged again.
+TEST_F(RootLinksTest, ALinkChangedBetweenTwoFilesOfItsFolderIsJudgedAgain)
+{
+    Make(folder / "theirs/folder", kOther, 0755);
+    Make(folder / "mine", kRoot, 0755);
+    for (const char* name : {"theirs/folder/a.txt", "theirs/folder/b.txt", "mine/c.txt"}) {
+        WriteBytes(folder / name, "text\n");
+        ASSERT_EQ(chown((folder / name).c_str(), kOther, kOther), 0);
+    }
+    Link("folder", folder / "theirs/way", kOther);
+    EXPECT_TRUE(Rewrite(folder / "theirs/way/a.txt")) << testing::PrintToString(reporter.texts);
+    ASSERT_EQ(unlink((folder / "theirs/way").c_str()), 0);
+    Link("../mine", folder / "theirs/way", kOther);
+    EXPECT_FALSE(Rewrite(folder / "theirs/way/c.txt"));
+    EXPECT_EQ(reporter.texts,
+              std::vector<std::string>{FileErrorText(FileErrorKind::OpenFailed, folder / "theirs/way/c.txt",
+                                                     "The symbolic link " + folder / "theirs/way" + kNotTheirs)});
+    EXPECT_EQ(ReadBytes(folder / "mine/c.txt"), "text\n");
+    ASSERT_EQ(unlink((folder / "theirs/way").c_str()), 0);
+    Link("folder", folder / "theirs/way", kOther);
+    EXPECT_TRUE(Rewrite(folder / "theirs/way/b.txt")) << testing::PrintToString(reporter.texts);
+    EXPECT_EQ(ReadBytes(folder / "theirs/folder/a.txt"), "<text>\n");
+    EXPECT_EQ(ReadBytes(folder / "theirs/folder/b.txt"), "<text>\n");
+}
+
 }  // namespace
