@@ -5,7 +5,9 @@
 #include "cli/options.h"
 #include "cli/stderr_reporter.h"
 #include "files/file_list.h"
+#include "files/binary_files.h"
 #include "files/folder_walk.h"
+#include "files/parallel_run.h"
 #include "files/path_expansion.h"
 
 namespace {
@@ -33,6 +35,40 @@ bool ReadList(const std::string& listFile, bool folders, std::vector<std::string
     return true;
 }
 
+// Drops the walked files that are binary (counted), not regular files any
+// more (counted), or unreadable (reported as the walk reports them).
+void LeaveOutBinaryFiles(const Options& options, const FolderWalk::Problem& report, GatheredFiles& gathered)
+{
+    const unsigned workers = options.jobs > 0 ? options.jobs : ParallelRun::DefaultWorkers();
+    std::vector<std::string> reasons;
+    const std::vector<FileHead> heads = ReadFileHeads(gathered.files, gathered.walked, workers, reasons);
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < heads.size(); ++index) {
+        switch (heads[index]) {
+        case FileHead::Binary:
+            ++gathered.counts.binary;
+            continue;
+        case FileHead::NotRegular:
+            ++gathered.counts.special;
+            continue;
+        case FileHead::Unreadable:
+            ++gathered.counts.problems;
+            report(gathered.files[index], reasons[index]);
+            continue;
+        case FileHead::Text:
+            break;
+        }
+        if (kept != index) {
+            gathered.files[kept] = std::move(gathered.files[index]);
+            gathered.walked[kept] = gathered.walked[index];
+        }
+        ++kept;
+    }
+    gathered.counts.files -= heads.size() - kept;
+    gathered.files.resize(kept);
+    gathered.walked.resize(kept);
+}
+
 }  // namespace
 
 namespace {
@@ -54,15 +90,18 @@ bool Gather(const Options& options, StderrReporter& reporter, FileSystem& system
         return true;
     }
     WalkRules rules = WalkRulesOf(options);
-    gathered.binaryLeftToCaller = checkBinaryLater && !rules.binary;
-    rules.binary = rules.binary || checkBinaryLater;
+    const bool checkBinary = !rules.binary;
+    gathered.binaryLeftToCaller = checkBinaryLater && checkBinary;
+    // The walk itself reads no file: the binary check reads them all at once after it.
+    rules.binary = true;
     FolderWalk walk(rules);
-    ExpandFolders(paths, walk,
-                  [&reporter](const std::string& path, const std::string& reason) {
-                      reporter.FileError(FileErrorKind::OpenFailed, path, reason);
-                  },
-                  gathered.files, &gathered.walked);
+    const auto report = [&reporter](const std::string& path, const std::string& reason) {
+        reporter.FileError(FileErrorKind::OpenFailed, path, reason);
+    };
+    ExpandFolders(paths, walk, report, gathered.files, &gathered.walked);
     gathered.counts = walk.Counts();
+    if (checkBinary && !checkBinaryLater)
+        LeaveOutBinaryFiles(options, report, gathered);
     return true;
 }
 
