@@ -18,7 +18,11 @@ bool FileHoldsText(int fd, off_t from, std::string_view text, bool& holds, const
     // Each block begins with the last text.size() - 1 bytes of the one
     // before, so that a text across two blocks is found.
     const std::size_t carried = text.size() - 1;
-    std::vector<char> block(kBlockSize + carried);
+    // One block for each thread, kept: a tree of small files would
+    // otherwise pay for clearing a fresh one each time.
+    thread_local std::vector<char> block;
+    if (block.size() < kBlockSize + carried)
+        block.resize(kBlockSize + carried);
     std::size_t kept = 0;
     for (;;) {
         if (cancel && cancel->load(std::memory_order_relaxed))
