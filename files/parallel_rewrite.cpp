@@ -1,5 +1,7 @@
 #include "files/parallel_rewrite.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -15,13 +17,24 @@ namespace {
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
+// The descriptors the batches of all workers may hold open together: a
+// half of what the process may open, the rest left to everything else.
+std::size_t DescriptorsForBatches()
+{
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 512;
+    return std::max<std::size_t>(8, static_cast<std::size_t>(limit.rlim_cur / 2));
+}
+
 // Consecutive files, small enough that each worker gets several batches (a
 // stop then waits for little, and a short run is flushed file by file, as it
 // always was) and that the descriptors the batches hold open (two per file)
-// stay well within the usual limit of 1024 with any number of workers.
+// stay well within the process's limit with any number of workers. Larger
+// batches share one flush among more files.
 std::vector<std::size_t> BatchStarts(std::size_t files, unsigned workers)
 {
-    const std::size_t most = std::min<std::size_t>(ParallelRewrite::kBatchFiles, 256 / workers);
+    const std::size_t most = std::min<std::size_t>(ParallelRewrite::kBatchFiles, DescriptorsForBatches() / 2 / workers);
     const std::size_t share = (files + 8 * workers - 1) / (8 * workers);
     const std::size_t size = std::max<std::size_t>(1, std::min(most, share));
     std::vector<std::size_t> starts;

@@ -81,7 +81,7 @@ public:
 
     // Files a worker takes at once, and the bytes after which it flushes
     // what it has written without waiting for the rest of its batch.
-    static constexpr std::size_t kBatchFiles = 64;
+    static constexpr std::size_t kBatchFiles = 512;
     static constexpr std::uint64_t kBatchBytes = std::uint64_t(64) << 20;
 
 private:

@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <mutex>
@@ -195,6 +196,42 @@ TEST(ParallelRewrite, FlushesEachBatchOnceBeforeItsRenames)
     }
     EXPECT_EQ(reporter.texts.size(), batch);
     EXPECT_EQ(reporter.texts.front(), FileErrorText(FileErrorKind::WriteFailed, paths[batch], "Input/output error"));
+}
+
+// The process's soft limit of open files, lowered while the object lives.
+class FewDescriptors {
+public:
+    explicit FewDescriptors(rlim_t most)
+    {
+        getrlimit(RLIMIT_NOFILE, &before);
+        struct rlimit lowered = before;
+        lowered.rlim_cur = most;
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~FewDescriptors() { setrlimit(RLIMIT_NOFILE, &before); }
+
+private:
+    struct rlimit before {};
+};
+
+TEST(ParallelRewrite, BatchesFitTheDescriptorsTheProcessMayOpen)
+{
+    ScratchFolder folder;
+    std::vector<std::string> paths;
+    for (std::size_t index = 0; index < 600; ++index) {
+        paths.push_back(folder / ("f" + std::to_string(index)));
+        WriteBytes(paths.back(), "x\n");
+    }
+    RecordingReporter reporter;
+    {
+        FewDescriptors few(128);
+        ParallelRewrite run(paths, {"<[T]>", true, true, 4, {}, {}}, RealFileSystem());
+        HandOnAll(run, reporter);
+        EXPECT_EQ(run.Rewritten(), paths.size());
+    }
+    EXPECT_EQ(reporter.texts, std::vector<std::string>{});
+    for (const std::string& path : paths)
+        EXPECT_EQ(ReadBytes(path + ".bak"), "x\n") << path;
 }
 
 }  // namespace
