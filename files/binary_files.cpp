@@ -21,6 +21,19 @@ constexpr std::size_t kFilesPerUnit = 256;
 
 }  // namespace
 
+bool HeadLooksBinary(int fd, bool& binary)
+{
+    char head[kBinaryCheckSize];
+    ssize_t got;
+    do
+        got = pread(fd, head, sizeof head, 0);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return false;
+    binary = LooksBinary(head, static_cast<std::size_t>(got));
+    return true;
+}
+
 FileHead ReadFileHead(const std::string& path, std::string& reason)
 {
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -31,16 +44,12 @@ FileHead ReadFileHead(const std::string& path, std::string& reason)
     }
     if (!S_ISREG(info.st_mode))
         return FileHead::NotRegular;
-    char head[kBinaryCheckSize];
-    ssize_t got;
-    do
-        got = pread(file.Get(), head, sizeof head, 0);
-    while (got < 0 && errno == EINTR);
-    if (got < 0) {
+    bool binary = false;
+    if (!HeadLooksBinary(file.Get(), binary)) {
         reason = SystemReason(errno);
         return FileHead::Unreadable;
     }
-    return LooksBinary(head, static_cast<std::size_t>(got)) ? FileHead::Binary : FileHead::Text;
+    return binary ? FileHead::Binary : FileHead::Text;
 }
 
 std::vector<FileHead> ReadFileHeads(const std::vector<std::string>& paths, const std::vector<bool>& which,

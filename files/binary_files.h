@@ -7,6 +7,10 @@
 // they hold a NUL byte (see LooksBinary).
 enum class FileHead { Text, Binary, NotRegular, Unreadable };
 
+// Whether the first bytes of the open file `fd` look binary; false when
+// they cannot be read (errno tells).
+bool HeadLooksBinary(int fd, bool& binary);
+
 // The head of the file `path` (links followed, never blocking on a FIFO);
 // `reason` says why for Unreadable.
 FileHead ReadFileHead(const std::string& path, std::string& reason);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "files/binary_files.h"
 #include "files/file_descriptor.h"
 #include "files/folder_walk.h"
 #include "files/line_changes.h"
@@ -42,16 +43,10 @@ bool DiffFileLines(const std::string& path, const std::string& shownPath, Comman
         posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     diff = FileDiff();
     if (skipBinary) {
-        char head[kBinaryCheckSize];
-        ssize_t got;
-        do
-            got = pread(file.Get(), head, sizeof head, 0);
-        while (got < 0 && errno == EINTR);
-        if (got < 0) {
+        if (!HeadLooksBinary(file.Get(), diff.binary)) {
             reason = SystemReason(errno);
             return false;
         }
-        diff.binary = LooksBinary(head, static_cast<std::size_t>(got));
         if (diff.binary)
             return true;
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "files/binary_files.h"
 #include "files/file_descriptor.h"
 #include "files/regular_file.h"
 
@@ -391,16 +392,12 @@ private:
             return false;
         }
         identity = IdentityOf(info);
-        char head[kBinaryCheckSize];
-        ssize_t got;
-        do
-            got = pread(file.Get(), head, sizeof head, 0);
-        while (got < 0 && errno == EINTR);
-        if (got < 0) {
+        bool binary = false;
+        if (!HeadLooksBinary(file.Get(), binary)) {
             Report(shownPath, errno);
             return false;
         }
-        if (LooksBinary(head, static_cast<std::size_t>(got))) {
+        if (binary) {
             Count(counters.binary);
             return false;
         }
