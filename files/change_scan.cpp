@@ -42,7 +42,7 @@ public:
 }  // namespace
 
 ChangeScan::ChangeScan(Paths scanned, const Settings& settings)
-    : paths(std::move(scanned)), keptLines(settings.keptLines)
+    : paths(std::move(scanned)), keptLines(settings.keptLines), longestLine(settings.longestLine)
 {
     const unsigned workers = std::max(1u, settings.workers);
     for (unsigned worker = 0; worker < workers; ++worker) {
@@ -83,7 +83,7 @@ int ChangeScan::ScanOne(std::size_t index, unsigned worker)
             }
             return true;
         },
-        changes.reason, &cancel);
+        changes.reason, &cancel, longestLine);
     switch (outcome) {
     case CompareOutcome::Done:
         changes.outcome = FileChanges::Outcome::Done;
@@ -96,6 +96,9 @@ int ChangeScan::ScanOne(std::size_t index, unsigned worker)
         break;
     case CompareOutcome::Refused:
         changes.outcome = FileChanges::Outcome::Refused;
+        break;
+    case CompareOutcome::TooLong:
+        changes.outcome = FileChanges::Outcome::TooLong;
         break;
     }
     const FileChanges::Outcome ended = changes.outcome;

@@ -37,6 +37,9 @@ public:
         // Texts kept for at most this many changed lines in all, each cut to
         // kKeptLineBytes; lines beyond are counted only.
         std::uint64_t keptLines = 500000;
+        // A file with a line longer than this is not looked through (each
+        // line is held whole with its new text while it is compared).
+        std::size_t longestLine = kAnyLineLength;
     };
     static constexpr std::size_t kKeptLineBytes = 2048;
 
@@ -46,11 +49,11 @@ public:
         std::string after;
     };
     struct FileChanges {
-        enum class Outcome { Done, Unreadable, Refused, Cancelled };
+        enum class Outcome { Done, Unreadable, Refused, TooLong, Cancelled };
         Outcome outcome = Outcome::Done;
         std::uint64_t changedLines = 0;
         std::vector<Line> lines;  // the first of them, as kept
-        std::string reason;       // for Unreadable and Refused
+        std::string reason;       // for Unreadable, Refused and TooLong
     };
     using FileDone = std::function<void(std::size_t index, FileChanges&& changes)>;
 
@@ -79,6 +82,7 @@ private:
 
     const Paths paths;
     const std::uint64_t keptLines;
+    const std::size_t longestLine;
     std::atomic<bool> cancel{false};
     std::atomic<std::uint64_t> kept{0};
     std::vector<std::unique_ptr<Command>> commands;  // one per worker

@@ -32,7 +32,7 @@ bool MayChange(int fd, const Command& command, const std::atomic<bool>* cancel, 
 }  // namespace
 
 CompareOutcome CompareLines(int fd, Command& command, LinesWanted wanted, const LineVisitor& visit,
-                            const std::atomic<bool>* cancel)
+                            const std::atomic<bool>* cancel, std::size_t longestLine)
 {
     command.ResetCounters();
     bool mayChange = true;
@@ -41,6 +41,7 @@ CompareOutcome CompareLines(int fd, Command& command, LinesWanted wanted, const 
     if (!mayChange)
         return CompareOutcome::Done;
     LineReader reader(fd);
+    reader.StopAtLinesLongerThan(longestLine);
     if (command.CountsCharacters() && command.TakesUtf8())
         reader.CheckUtf8Lines();
     LineBuffer after;
@@ -68,11 +69,14 @@ CompareOutcome CompareLines(int fd, Command& command, LinesWanted wanted, const 
         if (cancel && row % kLinesBetweenCancelChecks == 0 && cancel->load(std::memory_order_relaxed))
             return CompareOutcome::Stopped;
     }
+    if (reader.TooLong())
+        return CompareOutcome::TooLong;
     return reader.Failed() ? CompareOutcome::Unreadable : CompareOutcome::Done;
 }
 
 CompareOutcome CompareFileLines(const std::string& path, CommandChoice& choice, LinesWanted wanted,
-                                const LineVisitor& visit, std::string& reason, const std::atomic<bool>* cancel)
+                                const LineVisitor& visit, std::string& reason, const std::atomic<bool>* cancel,
+                                std::size_t longestLine)
 {
     struct stat info;
     FileDescriptor file = OpenRegularFile(RealFileSystem(), AT_FDCWD, path, 0, info, reason);
@@ -86,8 +90,11 @@ CompareOutcome CompareFileLines(const std::string& path, CommandChoice& choice, 
     Command* command = choice.For(utf8, reason);
     if (!command)
         return CompareOutcome::Refused;
-    const CompareOutcome outcome = CompareLines(file.Get(), *command, wanted, visit, cancel);
+    const CompareOutcome outcome = CompareLines(file.Get(), *command, wanted, visit, cancel, longestLine);
     if (outcome == CompareOutcome::Unreadable)
         reason = SystemReason(errno);
+    if (outcome == CompareOutcome::TooLong)
+        reason = "A line is longer than " + std::to_string(longestLine >> 20) +
+                 " MiB: too long to preview; processing rewrites it as any other line.";
     return outcome;
 }

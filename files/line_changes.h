@@ -8,6 +8,7 @@
 // kept, so a file changes where and only where these lines say.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,16 +38,23 @@ enum class CompareOutcome {
     Stopped,      // the visitor or the cancel flag stopped it
     Unreadable,   // the file could not be opened or read (`reason` says why)
     Refused,      // the command choice refuses the file (`reason` says why)
+    TooLong,      // a line is longer than the caller can hold (`reason` says so)
 };
+
+// No limit on the length of the lines compared.
+constexpr std::size_t kAnyLineLength = static_cast<std::size_t>(-1);
 
 // Which lines are handed on.
 enum class LinesWanted { Changed, Every };
 
 // Reads the open file `fd` from its current position to its end through
 // `command` (its counters reset first) and hands on the lines wanted, in
-// order. Checks `cancel`, when given, every few thousand lines.
+// order. Checks `cancel`, when given, every few thousand lines. A line that
+// does not fit in `longestLine` bytes stops the reading (TooLong): each line
+// and its new text are held whole, so a caller that cannot afford a line of
+// any length sets a limit.
 CompareOutcome CompareLines(int fd, Command& command, LinesWanted wanted, const LineVisitor& visit,
-                            const std::atomic<bool>* cancel = nullptr);
+                            const std::atomic<bool>* cancel = nullptr, std::size_t longestLine = kAnyLineLength);
 
 // Opens the regular file `path` (links followed, never blocking on a FIFO)
 // and compares its lines under the command that `choice` gives for it as it
@@ -54,4 +62,5 @@ CompareOutcome CompareLines(int fd, Command& command, LinesWanted wanted, const 
 // decides). The changed lines of one file under a command, in one call.
 CompareOutcome CompareFileLines(const std::string& path, CommandChoice& choice, LinesWanted wanted,
                                 const LineVisitor& visit, std::string& reason,
-                                const std::atomic<bool>* cancel = nullptr);
+                                const std::atomic<bool>* cancel = nullptr,
+                                std::size_t longestLine = kAnyLineLength);

@@ -137,8 +137,14 @@ bool LineReader::Refill()
     crFreeEnd = 0;
     if (begin > 0)
         DropConsumed();
-    if (end == capacity)
+    if (end == capacity) {
+        if (capacity >= longestLine) {
+            tooLong = true;
+            atEnd = true;
+            return false;
+        }
         Grow();
+    }
     ssize_t count = system.Read(fd, buffer.get() + end, capacity - end);
     if (count < 0) {
         failed = true;

@@ -49,6 +49,12 @@ public:
     }
     bool Failed() const { return failed; }
 
+    // A line that does not fit in `limit` bytes, its end included, ends the
+    // reading: Next gives false and TooLong says why. For callers that must
+    // hold each line whole and cannot afford to for a line of any length.
+    void StopAtLinesLongerThan(std::size_t limit) { longestLine = limit; }
+    bool TooLong() const { return tooLong; }
+
     // From now on each block read is checked for being UTF-8; once a byte is
     // found that is not, NotUtf8 says so (the lines go on as they are).
     void WatchUtf8()
@@ -124,6 +130,8 @@ private:
     std::size_t crFreeEnd = 0;  // [begin, crFreeEnd) holds no CR
     bool atEnd = false;
     bool failed = false;
+    bool tooLong = false;
+    std::size_t longestLine = kNone;
     bool watchingUtf8 = false;
     bool checkingUtf8 = false;
     bool foundNotUtf8 = false;

@@ -12,6 +12,7 @@ void AllChanges::Start(std::size_t count)
     filesWithChanges = 0;
     unreadable = 0;
     refused = 0;
+    tooLong = 0;
     notListed = 0;
 }
 
@@ -21,13 +22,25 @@ void AllChanges::Add(std::size_t file, ChangeScan::FileChanges&& changes)
         return;
     filesDone = file + 1;
     using Outcome = ChangeScan::FileChanges::Outcome;
-    if (changes.outcome == Outcome::Unreadable || changes.outcome == Outcome::Refused) {
+    if (changes.outcome != Outcome::Done) {
         Noted problem;
         problem.file = file;
-        problem.state = changes.outcome == Outcome::Unreadable ? FileState::Unreadable : FileState::Refused;
         problem.reason = std::move(changes.reason);
+        switch (changes.outcome) {
+        case Outcome::Unreadable:
+            problem.state = FileState::Unreadable;
+            ++unreadable;
+            break;
+        case Outcome::TooLong:
+            problem.state = FileState::TooLong;
+            ++tooLong;
+            break;
+        default:
+            problem.state = FileState::Refused;
+            ++refused;
+            break;
+        }
         noted.push_back(std::move(problem));
-        ++(changes.outcome == Outcome::Unreadable ? unreadable : refused);
         return;
     }
     if (changes.changedLines == 0)

@@ -16,7 +16,7 @@
 // hundred thousand files costs no more than one of a few.
 class AllChanges {
 public:
-    enum class FileState { Unknown, Done, Unreadable, Refused };
+    enum class FileState { Unknown, Done, Unreadable, Refused, TooLong };
     struct Row {
         std::size_t file = 0;
         const ChangeScan::Line* line = nullptr;  // null for the file's heading
@@ -44,6 +44,7 @@ public:
     std::uint64_t FilesWithChanges() const { return filesWithChanges; }
     std::size_t FilesUnreadable() const { return unreadable; }
     std::size_t FilesRefused() const { return refused; }
+    std::size_t FilesTooLong() const { return tooLong; }
     // Changed lines counted but not listed (beyond the scan's limit).
     std::uint64_t LinesNotListed() const { return notListed; }
 
@@ -73,5 +74,6 @@ private:
     std::uint64_t filesWithChanges = 0;
     std::size_t unreadable = 0;
     std::size_t refused = 0;
+    std::size_t tooLong = 0;
     std::uint64_t notListed = 0;
 };

@@ -10,6 +10,7 @@
 #include "processing/all_changes_list.h"
 #include "processing/byte_text.h"
 #include "processing/file_selection.h"
+#include "processing/previewed_line.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ void SelectionView::Restart()
     settings.workers = ParallelRun::DefaultWorkers();
     // The window's thread must get the processor at once to take keys.
     settings.workerNiceness = 5;
+    settings.longestLine = kLongestPreviewedLine;
     scan = std::make_unique<ChangeScan>(paths, settings);
     if (changesList)
         changesList->RowsChanged();
@@ -204,6 +206,10 @@ wxString SelectionView::TotalText() const
     if (refused > 0)
         text += wxString::Format(" %s left alone (Latin-1 lacks a character of the command).",
                                  refused == 1 ? wxString("1 file") : Grouped(refused) + " files");
+    const std::size_t tooLong = changes.FilesTooLong();
+    if (tooLong > 0)
+        text += wxString::Format(" %s a line too long to preview.",
+                                 tooLong == 1 ? wxString("1 file has") : Grouped(tooLong) + " files have");
     if (changes.LinesNotListed() > 0)
         text += " The first " + Grouped(changes.TotalLines() - changes.LinesNotListed()) + " lines are listed.";
     return text;
@@ -272,6 +278,8 @@ wxString SelectionView::State(std::size_t file) const
         return "failed";
     case AllChanges::FileState::Refused:
         return "skipped";
+    case AllChanges::FileState::TooLong:
+        return "too long";
     case AllChanges::FileState::Unknown:
         break;
     }

@@ -92,6 +92,39 @@ TEST(LineChanges, TheChoiceSeesWhetherTheWholeFileIsUtf8)
     EXPECT_EQ(after.size(), 1u);
 }
 
+// A caller that holds each line whole may refuse lines past a length: the
+// lines before such a line are handed on, then the comparison stops.
+TEST(LineChanges, ALineLongerThanTheLimitStopsTheComparison)
+{
+    constexpr std::size_t kLimit = std::size_t(1) << 20;
+    ScratchFolder folder;
+    WriteBytes(folder / "short", "a\n" + std::string(kLimit / 2, 'x') + "\n");
+    WriteBytes(folder / "long", "a\n" + std::string(4 * kLimit, 'x') + "\nb\n");
+    Command command;
+    ASSERT_TRUE(command.Parse("<[T]>"));
+    Fixed choice(command);
+    for (const char* name : {"short", "long"}) {
+        std::string reason;
+        std::vector<std::uint64_t> rows;
+        const CompareOutcome outcome = CompareFileLines(
+            folder / name, choice, LinesWanted::Changed,
+            [&](const ComparedLine& line) {
+                rows.push_back(line.row);
+                return true;
+            },
+            reason, nullptr, kLimit);
+        if (std::string(name) == "short") {
+            EXPECT_EQ(outcome, CompareOutcome::Done);
+            EXPECT_EQ(rows, (std::vector<std::uint64_t>{0, 1}));
+        } else {
+            EXPECT_EQ(outcome, CompareOutcome::TooLong);
+            EXPECT_EQ(rows, (std::vector<std::uint64_t>{0}));
+            EXPECT_EQ(reason, "A line is longer than 1 MiB: too long to preview; processing rewrites it as any "
+                              "other line.");
+        }
+    }
+}
+
 // The changed lines, found both ways: as CompareLines hands them on, and
 // from every line, kept where it changed.
 void ExpectChangedLinesAsEveryLineTells(const std::string& bytes, const std::string& commandText, off_t from,

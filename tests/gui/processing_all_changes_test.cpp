@@ -2,6 +2,8 @@
 // change of the command, the scan restarted by typing, and a row opening its
 // file at its line.
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -48,6 +50,19 @@ TEST_F(AllChangesTest, ListsEveryChangedLineWithCountsAndATotal)
                                      "3: name=beta -> name: BETA", b + " (1 line)", "1: plain -> plain: plain",
                                      c + " (2 lines)", "1: x -> x: x", "2: name=gamma -> name: GAMMA"}));
     EXPECT_EQ(frame->Views().TotalText(), "6 lines change in 3 of 4 files.");
+}
+
+// A line longer than the preview rewrites is not held to be compared: its
+// file is named as too long, and the other files are counted as ever.
+TEST_F(AllChangesTest, AFileWithAHugeLineIsNamedNotHeld)
+{
+    const wxString a = dir.Write("a.txt", "one\n");
+    const wxString huge = dir.Write("huge.txt", "first\n");
+    std::filesystem::resize_file(huge.utf8_string(), std::uintmax_t(1) << 30);
+    MyFrame* frame = harness.Open(guitest::StringArray({a, huge}), "<[T]>");
+    ASSERT_TRUE(ScanOver(*frame));
+    EXPECT_EQ(frame->Views().TotalText(), "1 line changes in 1 of 2 files. 1 file has a line too long to preview.");
+    EXPECT_EQ(frame->Views().Changes().StateOf(1), AllChanges::FileState::TooLong);
 }
 
 // Each change of the command starts the scan again from nothing; rows of
