@@ -7,6 +7,7 @@
 
 #include "language/command.h"
 #include "language/evaluation.h"
+#include "language/unicode_case.h"
 #include "language/utf8_text.h"
 #include "files/line_reader.h"
 #include "files/output_buffer.h"
@@ -25,9 +26,10 @@ void TransformEachLine(std::string_view run, Command& command, OutputBuffer& out
 }
 
 // A run of LF-ended lines that all come out whole in case `mode`: ASCII (or
-// bytes) in place and written from there; valid UTF-8 converted as one text,
-// since the mappings go code point by code point; else line by line, each
-// line deciding for itself.
+// bytes) in place and written from there; valid UTF-8 as one text, since the
+// mappings go code point by code point, in place as far as they keep each
+// code point's length and composed in the block from there on; else line by
+// line, each line deciding for itself.
 void CopyRun(char* lines, std::size_t size, KnownText known, Command& command, CaseMode mode,
              OutputBuffer& output)
 {
@@ -36,8 +38,12 @@ void CopyRun(char* lines, std::size_t size, KnownText known, Command& command, C
         ConvertCase(lines, size, mode);
         output.WriteThrough(run);
     } else if (known == KnownText::ValidUtf8) {
-        AppendConverted(run, mode, true, output.Block());
-        output.WriteIfFull();
+        const std::size_t inPlace = ConvertUnicodeInPlace(lines, size, mode);
+        output.WriteThrough(run.substr(0, inPlace));
+        if (inPlace < size) {
+            AppendConverted(run.substr(inPlace), mode, true, output.Block());
+            output.WriteIfFull();
+        }
     } else {
         TransformEachLine(run, command, output);
     }

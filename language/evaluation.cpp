@@ -52,35 +52,42 @@ void ShiftCase(char* text, std::size_t length)
         ShiftChunk<firstLetter, shift>(bytes + length - chunk);
 }
 
+// The end of the run of letters from `i`, put in lower case.
+inline std::size_t LowerLetters(char* text, std::size_t i, std::size_t length)
+{
+    for (; i < length && IsAsciiLetter(text[i]); ++i)
+        text[i] = ToAsciiLower(text[i]);
+    return i;
+}
+
+inline std::size_t SkipNonLetters(const char* text, std::size_t i, std::size_t length)
+{
+    while (i < length && !IsAsciiLetter(text[i]))
+        ++i;
+    return i;
+}
+
 // The first character goes up whatever it is, the rest of its word of
 // letters down; non-letters then pass until the next letter, which starts a
-// word again.
+// word again. A part of a longer text first finishes the word or the gap
+// that the part before it ended in. Only the first character of the whole
+// text starts a word without being a letter.
 void Capitalize(char* text, std::size_t length, WordState& state)
 {
+    if (length == 0)
+        return;
+    const bool startsText = state == WordState::WordStart;
     std::size_t i = 0;
+    if (state == WordState::InWord)
+        i = LowerLetters(text, i, length);
+    if (!startsText)
+        i = SkipNonLetters(text, i, length);
     while (i < length) {
-        switch (state) {
-        case WordState::WordStart:
-            text[i] = ToAsciiUpper(text[i]);
-            ++i;
-            state = WordState::InWord;
-            break;
-        case WordState::InWord:
-            while (i < length && IsAsciiLetter(text[i])) {
-                text[i] = ToAsciiLower(text[i]);
-                ++i;
-            }
-            if (i < length)
-                state = WordState::BetweenWords;
-            break;
-        case WordState::BetweenWords:
-            while (i < length && !IsAsciiLetter(text[i]))
-                ++i;
-            if (i < length)
-                state = WordState::WordStart;
-            break;
-        }
+        text[i] = ToAsciiUpper(text[i]);
+        i = SkipNonLetters(text, LowerLetters(text, i + 1, length), length);
     }
+    const bool endsInWord = IsAsciiLetter(text[length - 1]) || (startsText && length == 1);
+    state = endsInWord ? WordState::InWord : WordState::BetweenWords;
 }
 
 constexpr std::size_t noMatch = std::string_view::npos;

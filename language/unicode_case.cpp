@@ -20,13 +20,34 @@ struct PlaneTable {
     char16_t upper[size];
     char16_t lower[size];
     bool letter[size];
+    // For the mapping in place: the two bytes of the mapping of each two-byte
+    // code point (0 when the mapping has another length), and whether the 64
+    // three-byte code points of each group of that length all map to
+    // themselves.
+    static constexpr char32_t kTwoByteEnd = 0x800;
+    static constexpr char32_t kGroups = size >> 6;
+    std::uint16_t upperPair[kTwoByteEnd];
+    std::uint16_t lowerPair[kTwoByteEnd];
+    bool upperKeepsGroup[kGroups];
+    bool lowerKeepsGroup[kGroups];
 
     PlaneTable()
     {
         for (char32_t cp = 0; cp < size; ++cp) {
             upper[cp] = Stored(Upper(cp));
-            lower[cp] = Stored(static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp))));
+            lower[cp] = Stored(Lower(cp));
             letter[cp] = Letter(cp);
+        }
+        for (char32_t cp = 0; cp < kTwoByteEnd; ++cp) {
+            upperPair[cp] = Pair(cp, Upper(cp));
+            lowerPair[cp] = Pair(cp, Lower(cp));
+        }
+        for (char32_t group = 0; group < kGroups; ++group) {
+            upperKeepsGroup[group] = lowerKeepsGroup[group] = true;
+            for (char32_t cp = group << 6; cp < (group + 1) << 6; ++cp) {
+                upperKeepsGroup[group] = upperKeepsGroup[group] && Upper(cp) == cp;
+                lowerKeepsGroup[group] = lowerKeepsGroup[group] && Lower(cp) == cp;
+            }
         }
     }
 
@@ -37,6 +58,18 @@ struct PlaneTable {
         if (cp == 0xDF)
             return cp;
         return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp)));
+    }
+    static char32_t Lower(char32_t cp)
+    {
+        return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+    }
+    // The two-byte form of `mapped`, the mapping of two-byte `cp`; 0 when
+    // `cp` is not of two bytes or `mapped` is not.
+    static std::uint16_t Pair(char32_t cp, char32_t mapped)
+    {
+        if (cp < 0x80 || mapped < 0x80 || mapped >= kTwoByteEnd)
+            return 0;
+        return static_cast<std::uint16_t>(((0xC0u | (mapped >> 6)) << 8) | (0x80u | (mapped & 0x3Fu)));
     }
     static bool Letter(char32_t cp)
     {
@@ -97,7 +130,7 @@ inline char32_t Lower(const PlaneTable& table, char32_t cp)
 {
     if (cp < PlaneTable::size && table.lower[cp] != PlaneTable::kAsk)
         return table.lower[cp];
-    return cp >= kRawByte ? cp : static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+    return cp >= kRawByte ? cp : PlaneTable::Lower(cp);
 }
 
 inline bool Letter(const PlaneTable& table, char32_t cp)
@@ -178,6 +211,128 @@ void MapEach(std::string_view text, LineBuffer& out)
     out.Commit(static_cast<std::size_t>(to - start));
 }
 
+// Upper or Lower of valid UTF-8 in place, up to the first code point whose
+// mapping has another length. Runs of ASCII go eight bytes at a time, two-
+// byte code points through a table of their mapped bytes, three-byte ones
+// by groups of 64 of which most have no case at all (CJK, Hangul).
+template <CaseMode mode>
+std::size_t MapEachInPlace(char* text, std::size_t size)
+{
+    constexpr char kFirst = mode == CaseMode::Upper ? 'a' : 'A';
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const PlaneTable& table = Table();
+    const std::uint16_t* const pairs = mode == CaseMode::Upper ? table.upperPair : table.lowerPair;
+    const bool* const keepsGroup = mode == CaseMode::Upper ? table.upperKeepsGroup : table.lowerKeepsGroup;
+    unsigned char* const start = reinterpret_cast<unsigned char*>(text);
+    unsigned char* p = start;
+    unsigned char* const end = p + size;
+    while (p != end) {
+        const unsigned char b0 = *p;
+        if (b0 < 0x80) {
+            std::uint64_t word;
+            while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & kHigh) == 0)) {
+                word = SwitchLetters<kFirst>(word);
+                std::memcpy(p, &word, 8);
+                p += 8;
+            }
+            for (; p != end && *p < 0x80; ++p) {
+                const char c = static_cast<char>(*p);
+                *p = static_cast<unsigned char>(mode == CaseMode::Upper ? ToAsciiUpper(c) : ToAsciiLower(c));
+            }
+            continue;
+        }
+        if (b0 < 0xE0) {
+            const std::uint16_t pair = pairs[(char32_t(b0 & 0x1Fu) << 6) | (p[1] & 0x3Fu)];
+            if (pair == 0)
+                break;
+            p[0] = static_cast<unsigned char>(pair >> 8);
+            p[1] = static_cast<unsigned char>(pair);
+            p += 2;
+            continue;
+        }
+        const std::size_t length = b0 < 0xF0 ? 3 : 4;
+        if (length == 3 && keepsGroup[(char32_t(b0 & 0x0Fu) << 6) | (p[1] & 0x3Fu)]) {
+            p += 3;
+            continue;
+        }
+        const char* from = reinterpret_cast<const char*>(p);
+        const char32_t cp = DecodeCodePoint(from, reinterpret_cast<const char*>(end));
+        const char32_t mapped = mode == CaseMode::Upper ? Upper(table, cp) : Lower(table, cp);
+        if (mapped != cp) {
+            char encoded[4];
+            if (EncodeCodePoint(mapped, encoded) != length)
+                break;
+            std::memcpy(p, encoded, length);
+        }
+        p += length;
+    }
+    return static_cast<std::size_t>(p - start);
+}
+
+// Where a code point stands to Capitalized in `state` (which it moves on):
+// the mapping it goes through, if any.
+enum class WordCase : unsigned char { Keep, Upper, Lower };
+
+inline WordCase CaseInWord(bool letter, WordState& state)
+{
+    if (state == WordState::WordStart || (state == WordState::BetweenWords && letter)) {
+        state = WordState::InWord;
+        return WordCase::Upper;
+    }
+    if (state == WordState::InWord && letter)
+        return WordCase::Lower;
+    state = WordState::BetweenWords;
+    return WordCase::Keep;
+}
+
+inline char* CapitalizeAscii(char c, char* to, WordState& state)
+{
+    switch (CaseInWord(IsAsciiLetter(c), state)) {
+    case WordCase::Upper:
+        *to = ToAsciiUpper(c);
+        break;
+    case WordCase::Lower:
+        *to = ToAsciiLower(c);
+        break;
+    case WordCase::Keep:
+        *to = c;
+        break;
+    }
+    return to + 1;
+}
+
+// The well-formed two-byte sequence at `from`, through the tables of
+// mapped bytes where its mapping is of two bytes too.
+inline char* CapitalizeTwoBytes(const PlaneTable& table, const char* from, char* to, WordState& state)
+{
+    const char32_t cp = (char32_t(static_cast<unsigned char>(from[0]) & 0x1Fu) << 6) |
+                        (static_cast<unsigned char>(from[1]) & 0x3Fu);
+    const WordCase wordCase = CaseInWord(table.letter[cp], state);
+    if (wordCase == WordCase::Keep) {
+        to[0] = from[0];
+        to[1] = from[1];
+        return to + 2;
+    }
+    const std::uint16_t pair = wordCase == WordCase::Upper ? table.upperPair[cp] : table.lowerPair[cp];
+    if (pair == 0)
+        return to + EncodeCodePoint(wordCase == WordCase::Upper ? Upper(table, cp) : Lower(table, cp), to);
+    to[0] = static_cast<char>(pair >> 8);
+    to[1] = static_cast<char>(pair);
+    return to + 2;
+}
+
+// The three-byte code point `cp` at `from`: copied where its group of 64
+// has no mapping, as CJK and Hangul have none.
+inline char* CapitalizeThreeBytes(const PlaneTable& table, char32_t cp, const char* from, char* to,
+                                  WordState& state)
+{
+    const WordCase wordCase = CaseInWord(table.letter[cp], state);
+    const bool keeps = wordCase == WordCase::Keep ||
+                       (wordCase == WordCase::Upper ? table.upperKeepsGroup : table.lowerKeepsGroup)[cp >> 6];
+    const char32_t mapped = keeps ? cp : wordCase == WordCase::Upper ? Upper(table, cp) : Lower(table, cp);
+    return Put(mapped, cp, from, 3, to);
+}
+
 // Capitalized: the first code point goes up whatever it is, the rest of its
 // word of letters down; non-letters then pass until the next letter, which
 // starts a word again.
@@ -189,8 +344,23 @@ void Capitalize(std::string_view text, LineBuffer& out, WordState& state)
     const char* from = text.data();
     const char* const end = from + text.size();
     while (from != end) {
+        const unsigned char b0 = static_cast<unsigned char>(*from);
+        if (b0 < 0x80) {
+            to = CapitalizeAscii(*from++, to, state);
+            continue;
+        }
+        if (b0 >= 0xC2 && b0 < 0xE0 && end - from >= 2 && IsContinuationByte(from[1])) {
+            to = CapitalizeTwoBytes(table, from, to, state);
+            from += 2;
+            continue;
+        }
         std::size_t length = 0;
         const char32_t cp = Decode(from, end, length);
+        if (length == 3) {
+            to = CapitalizeThreeBytes(table, cp, from, to, state);
+            from += 3;
+            continue;
+        }
         const bool letter = Letter(table, cp);
         char32_t mapped = cp;
         if (state == WordState::WordStart || (state == WordState::BetweenWords && letter)) {
@@ -246,4 +416,19 @@ void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& ou
         Capitalize(text, out, state);
         break;
     }
+}
+
+std::size_t ConvertUnicodeInPlace(char* text, std::size_t size, CaseMode mode)
+{
+    switch (mode) {
+    case CaseMode::Upper:
+        return MapEachInPlace<CaseMode::Upper>(text, size);
+    case CaseMode::Lower:
+        return MapEachInPlace<CaseMode::Lower>(text, size);
+    case CaseMode::Normal:
+        return size;
+    case CaseMode::Capitalized:
+        break;
+    }
+    return 0;
 }

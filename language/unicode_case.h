@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "language/case_mode.h"
@@ -13,6 +14,13 @@ void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& ou
 // The same for a part of a longer text, Capitalized going on from `state`.
 // A part begins and ends where code points do.
 void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& out, WordState& state);
+
+// Converts valid UTF-8 `text` in place by Upper or Lower, as far as each
+// code point's mapping is as long as the code point: gives the offset of the
+// first one whose mapping is longer or shorter (the text before it
+// converted, the rest untouched), or `size` when the whole text is done.
+// Capitalized is not done in place (0).
+std::size_t ConvertUnicodeInPlace(char* text, std::size_t size, CaseMode mode);
 
 // The simple mappings and the letter test for one code point.
 char32_t UnicodeUpper(char32_t cp);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,25 @@ TEST(LongLines, ComeOutAsWholeLinesDoWhateverPiecesTheyAreReadIn)
             const std::string out = StreamThrough(bytes, command, piece, 4096, 8192, sawNotUtf8);
             EXPECT_TRUE(out == LineByLine(lines, command)) << command << ", pieces of " << piece;
             EXPECT_FALSE(sawNotUtf8);
+        }
+    }
+}
+
+// Runs of lines converted in place stop at a mapping of another length
+// (ı, ſ and the Kelvin sign shrink, ɐ and ȿ grow) and go on composed in the
+// block: the same lines as one by one, wherever the blocks end.
+TEST(LongLines, RunsConvertedInPlaceGoOnPastMappingsOfAnotherLength)
+{
+    const std::vector<std::string> lines = {"élève ıx ſ", "Москва", "東京 \u212a Kelvin", "ɐȿ ΑΘΗΝΑ",
+                                            "plain", LongLine(9000) + "ı" + LongLine(3000)};
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\n";
+    for (const char* command : {"[U][T]", "[L][T]"}) {
+        for (std::size_t blockSize : {64, 4096}) {
+            bool sawNotUtf8 = false;
+            const std::string out = StreamThrough(bytes, command, 1 << 16, blockSize, 8192, sawNotUtf8);
+            EXPECT_TRUE(out == LineByLine(lines, command)) << command << ", blocks of " << blockSize;
         }
     }
 }

@@ -1,11 +1,14 @@
 #include "transform_helpers.h"
 
+#include "language/evaluation.h"
+#include "language/line_buffer.h"
 #include "language/unicode_case.h"
 #include "language/utf8_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -168,6 +171,86 @@ TEST(Utf8Transform, EveryCodePointMapsToOne)
     EXPECT_FALSE(IsUnicodeLetter(0x301));
     EXPECT_FALSE(IsUnicodeLetter(U'1'));
     EXPECT_EQ(UnicodeUpper(U'ǆ'), U'Ǆ');
+}
+
+std::string Converted(std::string_view text, CaseMode mode)
+{
+    LineBuffer out;
+    AppendUnicodeConverted(text, mode, out);
+    return std::string(out.View());
+}
+
+// In place, every code point between two ASCII letters converts as it does
+// into a buffer, or the conversion stops right before it when its mapping
+// has another length, the letter before it converted and the rest untouched.
+TEST(Utf8Transform, InPlaceConversionStopsAtTheFirstMappingOfAnotherLength)
+{
+    for (char32_t cp = 0x80; cp < 0x110000; ++cp) {
+        if (cp >= 0xD800 && cp < 0xE000)
+            continue;
+        char bytes[4];
+        const std::string middle(bytes, EncodeCodePoint(cp, bytes));
+        const std::string text = "q" + middle + "Z";
+        for (CaseMode mode : {CaseMode::Upper, CaseMode::Lower}) {
+            std::string inPlace = text;
+            const std::size_t done = ConvertUnicodeInPlace(inPlace.data(), inPlace.size(), mode);
+            const std::string whole = Converted(text, mode);
+            if (whole.size() == text.size()) {
+                ASSERT_EQ(done, text.size()) << std::hex << cp;
+                ASSERT_EQ(inPlace, whole) << std::hex << cp;
+            } else {
+                ASSERT_EQ(done, 1u) << std::hex << cp;
+                ASSERT_EQ(inPlace, Converted("q", mode) + middle + "Z") << std::hex << cp;
+            }
+        }
+    }
+    struct Row {
+        const char* text;
+        CaseMode mode;
+        std::size_t done;
+        const char* after;
+    };
+    static const Row rows[] = {
+        {"straße Москва 東京 서울 θάλασσα", CaseMode::Upper, 49, "STRAßE МОСКВА 東京 서울 ΘΆΛΑΣΣΑ"},
+        {"ÉLÈVE ΑΘΗΝΑ 𐐀", CaseMode::Lower, 23, "élève αθηνα 𐐨"},
+        {"abc ıx", CaseMode::Upper, 4, "ABC ıx"},
+        {"ok \u212a", CaseMode::Lower, 3, "ok \u212a"},
+        {"", CaseMode::Upper, 0, ""},
+        {"Aé", CaseMode::Normal, 3, "Aé"},
+        {"aé", CaseMode::Capitalized, 0, "aé"},
+    };
+    for (const Row& row : rows) {
+        std::string text = row.text;
+        EXPECT_EQ(ConvertUnicodeInPlace(text.data(), text.size(), row.mode), row.done) << row.text;
+        EXPECT_EQ(text, row.after) << row.text;
+    }
+}
+
+// Capitalized over a text cut in two anywhere (where a code point ends)
+// comes out as over the whole text, ASCII in place and Unicode alike.
+TEST(Utf8Transform, CapitalizedInPartsAsWhole)
+{
+    const std::string ascii = "hello WORLD o'neil x1y  a-b";
+    for (std::size_t cut = 0; cut <= ascii.size(); ++cut) {
+        std::string whole = ascii;
+        ConvertCase(whole.data(), whole.size(), CaseMode::Capitalized);
+        std::string parts = ascii;
+        WordState state = WordState::WordStart;
+        ConvertCase(parts.data(), cut, CaseMode::Capitalized, state);
+        ConvertCase(parts.data() + cut, parts.size() - cut, CaseMode::Capitalized, state);
+        EXPECT_EQ(parts, whole) << "cut at " << cut;
+    }
+    const std::string unicode = "élève ΑΘΗΝΑ-москва 東京x ǆemal 1ab ıI";
+    for (std::size_t cut = 0; cut <= unicode.size(); ++cut) {
+        if (cut < unicode.size() && IsContinuationByte(unicode[cut]))
+            continue;
+        LineBuffer parts;
+        WordState state = WordState::WordStart;
+        AppendUnicodeConverted(std::string_view(unicode).substr(0, cut), CaseMode::Capitalized, parts, state);
+        AppendUnicodeConverted(std::string_view(unicode).substr(cut), CaseMode::Capitalized, parts, state);
+        EXPECT_EQ(parts.View(), Converted(unicode, CaseMode::Capitalized)) << "cut at " << cut;
+    }
+    EXPECT_EQ(Converted("élève ΑΘΗΝΑ-москва 東京x ǆemal", CaseMode::Capitalized), "Élève Αθηνα-Москва 東京x Ǆemal");
 }
 
 TEST(Utf8Text, ValidityAndCounts)
