@@ -214,11 +214,41 @@ std::size_t CountCodePoints(std::string_view text)
     return text.size() - continuations;
 }
 
-// Each lead byte tells the length of its sequence.
+// The high bits of the bytes of `word` that start a code point (are no
+// continuation byte).
+inline std::uint64_t CodePointStartBits(std::uint64_t word)
+{
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    return ~(word & ~(word << 1)) & kHigh;
+}
+
+// Eight bytes at a time: a word with no more code point starts than are
+// left to skip is taken whole, else the start sought is the first byte up to
+// which the word holds one more start than that, found without a branch.
+// Past the last whole word, each lead byte tells the length of its sequence.
 std::size_t SkipCodePoints(std::string_view text, std::size_t from, std::size_t count)
 {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     const std::size_t size = text.size();
     std::size_t at = from;
+    // The bytes of a word are taken lowest first.
+    constexpr bool kWords = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    while (kWords && count > 0 && size - at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        // Byte k of `upTo` counts the starts among bytes 0 to k.
+        const std::uint64_t upTo = (CodePointStartBits(word) >> 7) * kOnes;
+        const std::size_t found = static_cast<std::size_t>(upTo >> 56);
+        if (found > count) {
+            const std::uint64_t reached = (upTo + (0x80 - (count + 1)) * kOnes) & kHigh;
+            return at + static_cast<std::size_t>(__builtin_ctzll(reached) >> 3);
+        }
+        count -= found;
+        at += 8;
+    }
+    while (at < size && IsContinuationByte(text[at]))
+        ++at;
     for (; count > 0 && at < size; --count) {
         const unsigned char lead = static_cast<unsigned char>(text[at]);
         at += 1 + (lead >= 0xC0) + (lead >= 0xE0) + (lead >= 0xF0);

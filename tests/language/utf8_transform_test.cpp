@@ -253,6 +253,24 @@ TEST(Utf8Transform, CapitalizedInPartsAsWhole)
     EXPECT_EQ(Converted("élève ΑΘΗΝΑ-москва 東京x ǆemal", CaseMode::Capitalized), "Élève Αθηνα-Москва 東京x Ǆemal");
 }
 
+// Skipping from every code point by every count lands where counting one
+// code point at a time does, across the words the skip takes at once.
+TEST(Utf8Text, SkipsCodePointsAsCountingOneByOne)
+{
+    const std::string text = "aé日😀z plain ascii, αβγδ, 東京都 and 서울 again é";
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!IsContinuationByte(text[at]))
+            starts.push_back(at);
+    }
+    for (std::size_t first = 0; first < starts.size(); ++first) {
+        for (std::size_t count = 0; count <= starts.size() + 2; ++count) {
+            const std::size_t expected = first + count < starts.size() ? starts[first + count] : text.size();
+            ASSERT_EQ(SkipCodePoints(text, starts[first], count), expected) << first << " " << count;
+        }
+    }
+}
+
 TEST(Utf8Text, ValidityAndCounts)
 {
     struct Case {
