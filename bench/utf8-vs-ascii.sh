@@ -5,9 +5,11 @@
 # sed doing the same in C.UTF-8 on the mixed text.
 # Usage: bench/utf8-vs-ascii.sh BUILD_DIR [OTHER_LNW]
 #   OTHER_LNW: another lnw binary (say, of an older build) timed beside this one.
+#   LNW_ONLY=1 leaves gawk and sed out (they take minutes on the mixed text).
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$1"
 other=${2:-}
+classic=$([[ ${LNW_ONLY:-0} == 1 ]] && echo no || echo yes)
 ensure_sample
 mixed="$data_dir/mixed-2M.txt"
 if [[ ! -s "$mixed" ]]; then
@@ -60,14 +62,14 @@ for entry in "${commands[@]}"; do
   gawk_run="LC_ALL=C.UTF-8 gawk $(q "$program") $(q "$mixed")"
   sed_run="LC_ALL=C.UTF-8 sed $(q "$script") $(q "$mixed")"
   for run in "$gawk_run" "$sed_run"; do
+    [[ $classic == yes ]] || break
     if ! cmp -s <("$lnw" "$command" "$mixed") <(eval "$run"); then
       echo "note: lnw '$command' and: $run give different output" >&2
     fi
   done
   names=(-n ascii "$(q "$lnw") $(q "$command") $(q "$sample") | cat"
-         -n utf8 "$(q "$lnw") $(q "$command") $(q "$mixed") | cat"
-         -n gawk "$gawk_run | cat"
-         -n sed "$sed_run | cat")
+         -n utf8 "$(q "$lnw") $(q "$command") $(q "$mixed") | cat")
+  [[ $classic == yes ]] && names+=(-n gawk "$gawk_run | cat" -n sed "$sed_run | cat")
   if [[ -n "$other" ]]; then
     names+=(-n other_ascii "$(q "$other") $(q "$command") $(q "$sample") | cat"
             -n other_utf8 "$(q "$other") $(q "$command") $(q "$mixed") | cat")
@@ -76,15 +78,18 @@ for entry in "${commands[@]}"; do
   hyperfine --style none --warmup 1 --min-runs 5 --export-csv "$csv" "${names[@]}" >/dev/null
   a=$(median_of "$csv" ascii)
   u=$(median_of "$csv" utf8)
-  g=$(median_of "$csv" gawk)
-  s=$(median_of "$csv" sed)
+  g=- s=-
+  if [[ $classic == yes ]]; then
+    g=$(seconds "$(median_of "$csv" gawk)")
+    s=$(seconds "$(median_of "$csv" sed)")
+  fi
   if [[ -n "$other" ]]; then
     oa=$(median_of "$csv" other_ascii)
     ou=$(median_of "$csv" other_utf8)
     row "\`$command\`" "$(seconds "$a")" "$(seconds "$u")" "$(per_byte "$u" "$a")" \
-      "$(seconds "$oa")" "$(seconds "$ou")" "$(per_byte "$ou" "$oa")" "$(seconds "$g")" "$(seconds "$s")"
+      "$(seconds "$oa")" "$(seconds "$ou")" "$(per_byte "$ou" "$oa")" "$g" "$s"
   else
-    row "\`$command\`" "$(seconds "$a")" "$(seconds "$u")" "$(per_byte "$u" "$a")" "$(seconds "$g")" "$(seconds "$s")"
+    row "\`$command\`" "$(seconds "$a")" "$(seconds "$u")" "$(per_byte "$u" "$a")" "$g" "$s"
   fi
   i=$((i + 1))
 done
