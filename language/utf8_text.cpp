@@ -75,16 +75,16 @@ std::size_t FirstInvalidOneByOne(std::string_view text)
 
 #ifdef LNW_VECTOR_UTF8
 
-// Checks 16 bytes at a time with the lookup method of Keiser and Lemire
-// ("Validating UTF-8 in less than one instruction per byte"): three table
-// look-ups on the nibbles of each byte and the one before it find every
-// wrong pair of bytes, and the bytes two and three places before tell where
-// a continuation byte must follow. Gives the offset of the first 16 bytes
-// in which (or just before which) something is wrong, or where the whole
-// blocks of 16 end; everything before that offset is valid, but may end
-// inside a sequence.
-__attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* bytes, std::size_t size)
+// The three tables of the check, by nibble.
+struct CheckTables {
+    __m128i firstHigh;
+    __m128i firstLow;
+    __m128i secondHigh;
+};
+
+__attribute__((target("ssse3"))) inline CheckTables LookupTables()
 {
+    CheckTables tables;
     constexpr char kTooShort = 1 << 0;     // a lead byte or ASCII where a continuation must be
     constexpr char kTooLong = 1 << 1;      // a continuation after ASCII
     constexpr char kOverlong3 = 1 << 2;    // E0 80..9F
@@ -96,13 +96,13 @@ __attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* by
     constexpr char kTwoContinuations = static_cast<char>(1 << 7);
     constexpr char kCarry = kTooShort | kTooLong | kTwoContinuations;
     // By the high nibble of the byte before.
-    const __m128i firstHigh = _mm_setr_epi8(
+    tables.firstHigh = _mm_setr_epi8(
         kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,
         kTwoContinuations, kTwoContinuations, kTwoContinuations, kTwoContinuations,
         kTooShort | kOverlong2, kTooShort, kTooShort | kOverlong3 | kSurrogate,
         kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
     // By the low nibble of the byte before.
-    const __m128i firstLow = _mm_setr_epi8(
+    tables.firstLow = _mm_setr_epi8(
         kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry,
         kCarry | kTooLarge, kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
         kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
@@ -111,13 +111,30 @@ __attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* by
         kCarry | kTooLarge | kTooLarge1000 | kSurrogate, kCarry | kTooLarge | kTooLarge1000,
         kCarry | kTooLarge | kTooLarge1000);
     // By the high nibble of the byte itself.
-    const __m128i secondHigh = _mm_setr_epi8(
+    tables.secondHigh = _mm_setr_epi8(
         kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
         kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge1000 | kOverlong4,
         kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge,
         kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
         kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,
         kTooShort, kTooShort, kTooShort, kTooShort);
+    return tables;
+}
+
+// Checks 16 bytes at a time with the lookup method of Keiser and Lemire
+// ("Validating UTF-8 in less than one instruction per byte"): three table
+// look-ups on the nibbles of each byte and the one before it find every
+// wrong pair of bytes, and the bytes two and three places before tell where
+// a continuation byte must follow. Gives the offset of the first 16 bytes
+// in which (or just before which) something is wrong, or where the whole
+// blocks of 16 end; everything before that offset is valid, but may end
+// inside a sequence.
+__attribute__((target("ssse3"))) std::size_t ValidBlocks(const unsigned char* bytes, std::size_t size)
+{
+    const CheckTables tables = LookupTables();
+    const __m128i firstHigh = tables.firstHigh;
+    const __m128i firstLow = tables.firstLow;
+    const __m128i secondHigh = tables.secondHigh;
     const __m128i nibble = _mm_set1_epi8(0x0F);
     const __m128i high = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i thirdLead = _mm_set1_epi8(static_cast<char>(0xE0 - 0x80));
@@ -158,6 +175,56 @@ bool HasVectorCheck()
     return has;
 }
 
+// ValidBlocks with 32 bytes at a time; the byte before each half comes
+// across the lanes by a permute.
+__attribute__((target("avx2"))) std::size_t ValidWideBlocks(const unsigned char* bytes, std::size_t size)
+{
+    const CheckTables tables = LookupTables();
+    const __m256i firstHigh = _mm256_broadcastsi128_si256(tables.firstHigh);
+    const __m256i firstLow = _mm256_broadcastsi128_si256(tables.firstLow);
+    const __m256i secondHigh = _mm256_broadcastsi128_si256(tables.secondHigh);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i high = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i thirdLead = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
+    const __m256i fourthLead = _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80));
+    const char e = static_cast<char>(0xEF);
+    const char d = static_cast<char>(0xDF);
+    const char b = static_cast<char>(0xBF);
+    const __m256i lastLeads = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                               -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, e, d, b);
+    __m256i before = _mm256_setzero_si256();
+    std::size_t at = 0;
+    for (; size - at >= 32; at += 32) {
+        const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
+        __m256i error;
+        if (_mm256_movemask_epi8(input) == 0) {
+            error = _mm256_subs_epu8(before, lastLeads);
+        } else {
+            const __m256i joined = _mm256_permute2x128_si256(before, input, 0x21);
+            const __m256i prev1 = _mm256_alignr_epi8(input, joined, 15);
+            const __m256i special = _mm256_and_si256(
+                _mm256_and_si256(
+                    _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                    _mm256_shuffle_epi8(firstLow, _mm256_and_si256(prev1, nibble))),
+                _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble)));
+            const __m256i third = _mm256_subs_epu8(_mm256_alignr_epi8(input, joined, 14), thirdLead);
+            const __m256i fourth = _mm256_subs_epu8(_mm256_alignr_epi8(input, joined, 13), fourthLead);
+            const __m256i mustContinue = _mm256_and_si256(_mm256_or_si256(third, fourth), high);
+            error = _mm256_xor_si256(mustContinue, special);
+        }
+        if (!_mm256_testz_si256(error, error))
+            break;
+        before = input;
+    }
+    return at;
+}
+
+bool HasWideCheck()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 #endif
 
 // The start of the sequence that `offset` lies in or begins, given that the
@@ -181,15 +248,19 @@ bool IsValidUtf8(std::string_view text)
     return FirstInvalidUtf8(text) == text.size();
 }
 
-// Blocks of 16 bytes go through the vector check; from the first block it
-// finds fault with (or the end of the blocks) on, the bytes are looked at
-// one by one, from the start of the sequence that block begins inside.
+// Blocks of 32 bytes, then of 16, go through the vector checks; from the
+// first block found at fault (or the end of the blocks) on, the next check
+// goes on from the start of the sequence that block begins inside, and at
+// last the bytes are looked at one by one.
 std::size_t FirstInvalidUtf8(std::string_view text)
 {
     std::size_t from = 0;
 #ifdef LNW_VECTOR_UTF8
-    if (text.size() >= 16 && HasVectorCheck())
-        from = SequenceStartAt(text, ValidBlocks(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (text.size() >= 32 && HasWideCheck())
+        from = SequenceStartAt(text, ValidWideBlocks(bytes, text.size()));
+    if (text.size() - from >= 16 && HasVectorCheck())
+        from = SequenceStartAt(text, from + ValidBlocks(bytes + from, text.size() - from));
 #endif
     return from + FirstInvalidOneByOne(text.substr(from));
 }
