@@ -156,7 +156,8 @@ void CheckScanner(std::string_view bytes, const std::vector<Line>& expected, std
 }
 
 // The stream transform against the lines transformed one by one, each
-// followed by the end it was read with.
+// followed by the end it was read with; a last line without one that comes
+// out empty gets the end of the line before it (LF when it is alone).
 void CheckStream(std::string_view bytes, const std::vector<Line>& expected, const char* commandText,
                  std::size_t blockSize, std::size_t largest, std::size_t outBlock)
 {
@@ -164,10 +165,13 @@ void CheckStream(std::string_view bytes, const std::vector<Line>& expected, cons
     Check(reference.Parse(commandText));
     std::string wanted;
     std::string transformed;
+    std::string_view endBefore = "\n";
     for (const Line& line : expected) {
         reference.Transform(line.text, transformed);
         wanted += transformed;
-        wanted += line.end;
+        if (!line.end.empty())
+            endBefore = line.end;
+        wanted += line.end.empty() && transformed.empty() ? endBefore : std::string_view(line.end);
     }
     MemoryFileSystem system(bytes, largest);
     LineReader reader(-1, system, blockSize);
