@@ -327,9 +327,27 @@ std::size_t SkipCodePoints(std::string_view text, std::size_t from, std::size_t 
     return at < size ? at : size;
 }
 
+// As SkipCodePoints, from the end: a word holding fewer starts than are left
+// is taken whole, else the start sought is the one that leaves `count`
+// starts from it to the word's end.
 std::size_t SkipCodePointsBack(std::string_view text, std::size_t from, std::size_t count)
 {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    constexpr bool kWords = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
     std::size_t at = from;
+    while (kWords && count > 0 && at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at - 8, sizeof word);
+        const std::uint64_t upTo = (CodePointStartBits(word) >> 7) * kOnes;
+        const std::size_t found = static_cast<std::size_t>(upTo >> 56);
+        if (found >= count) {
+            const std::uint64_t reached = (upTo + (0x80 - (found - count + 1)) * kOnes) & kHigh;
+            return at - 8 + static_cast<std::size_t>(__builtin_ctzll(reached) >> 3);
+        }
+        count -= found;
+        at -= 8;
+    }
     while (count > 0 && at > 0) {
         --at;
         while (at > 0 && IsContinuationByte(text[at]))

@@ -253,8 +253,9 @@ TEST(Utf8Transform, CapitalizedInPartsAsWhole)
     EXPECT_EQ(Converted("élève ΑΘΗΝΑ-москва 東京x ǆemal", CaseMode::Capitalized), "Élève Αθηνα-Москва 東京x Ǆemal");
 }
 
-// Skipping from every code point by every count lands where counting one
-// code point at a time does, across the words the skip takes at once.
+// Skipping from every code point by every count, forward and back, lands
+// where counting one code point at a time does, across the words the skip
+// takes at once.
 TEST(Utf8Text, SkipsCodePointsAsCountingOneByOne)
 {
     const std::string text = "aé日😀z plain ascii, αβγδ, 東京都 and 서울 again é";
@@ -267,6 +268,14 @@ TEST(Utf8Text, SkipsCodePointsAsCountingOneByOne)
         for (std::size_t count = 0; count <= starts.size() + 2; ++count) {
             const std::size_t expected = first + count < starts.size() ? starts[first + count] : text.size();
             ASSERT_EQ(SkipCodePoints(text, starts[first], count), expected) << first << " " << count;
+        }
+    }
+    std::vector<std::size_t> ends = starts;  // where a code point or the text ends
+    ends.push_back(text.size());
+    for (std::size_t last = 0; last < ends.size(); ++last) {
+        for (std::size_t count = 0; count <= ends.size() + 2; ++count) {
+            const std::size_t expected = count <= last ? ends[last - count] : 0;
+            ASSERT_EQ(SkipCodePointsBack(text, ends[last], count), expected) << last << " " << count;
         }
     }
 }
