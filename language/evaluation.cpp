@@ -72,10 +72,10 @@ inline std::size_t SkipNonLetters(const char* text, std::size_t i, std::size_t l
 // word again. A part of a longer text first finishes the word or the gap
 // that the part before it ended in. Only the first character of the whole
 // text starts a word without being a letter.
-void Capitalize(char* text, std::size_t length, WordState& state)
+WordState Capitalize(char* text, std::size_t length, WordState state)
 {
     if (length == 0)
-        return;
+        return state;
     const bool startsText = state == WordState::WordStart;
     std::size_t i = 0;
     if (state == WordState::InWord)
@@ -87,7 +87,7 @@ void Capitalize(char* text, std::size_t length, WordState& state)
         i = SkipNonLetters(text, LowerLetters(text, i + 1, length), length);
     }
     const bool endsInWord = IsAsciiLetter(text[length - 1]) || (startsText && length == 1);
-    state = endsInWord ? WordState::InWord : WordState::BetweenWords;
+    return endsInWord ? WordState::InWord : WordState::BetweenWords;
 }
 
 constexpr std::size_t noMatch = std::string_view::npos;
@@ -150,15 +150,10 @@ std::string_view LineBelow(SubCommand& sub, std::string_view line, CaseMode mode
     }
 }
 
-} // namespace
-
-void ConvertCase(char* text, std::size_t length, CaseMode mode)
-{
-    WordState state = WordState::WordStart;
-    ConvertCase(text, length, mode, state);
-}
-
-void ConvertCase(char* text, std::size_t length, CaseMode mode, WordState& state)
+// Converts in place; gives where Capitalized stands at the end of the text.
+// The state goes by value, so that a line converted whole costs no more
+// than the conversion.
+WordState Convert(char* text, std::size_t length, CaseMode mode, WordState state)
 {
     switch (mode) {
     case CaseMode::Normal:
@@ -170,9 +165,21 @@ void ConvertCase(char* text, std::size_t length, CaseMode mode, WordState& state
         ShiftCase<'A', 0xE0>(text, length);
         break;
     case CaseMode::Capitalized:
-        Capitalize(text, length, state);
-        break;
+        return Capitalize(text, length, state);
     }
+    return state;
+}
+
+} // namespace
+
+void ConvertCase(char* text, std::size_t length, CaseMode mode)
+{
+    Convert(text, length, mode, WordState::WordStart);
+}
+
+void ConvertCase(char* text, std::size_t length, CaseMode mode, WordState& state)
+{
+    state = Convert(text, length, mode, state);
 }
 
 void AppendConvertedInParts(std::string_view text, CaseMode mode, bool unicode, LineBuffer& out)

@@ -335,8 +335,8 @@ inline char* CapitalizeThreeBytes(const PlaneTable& table, char32_t cp, const ch
 
 // Capitalized: the first code point goes up whatever it is, the rest of its
 // word of letters down; non-letters then pass until the next letter, which
-// starts a word again.
-void Capitalize(std::string_view text, LineBuffer& out, WordState& state)
+// starts a word again. Gives where the text ends in that.
+WordState Capitalize(std::string_view text, LineBuffer& out, WordState state)
 {
     const PlaneTable& table = Table();
     char* const start = out.Room(2 * text.size());
@@ -375,6 +375,28 @@ void Capitalize(std::string_view text, LineBuffer& out, WordState& state)
         from += length;
     }
     out.Commit(static_cast<std::size_t>(to - start));
+    return state;
+}
+
+// Appends `text` converted; gives where Capitalized stands at its end. The
+// state goes by value, so that a line converted whole costs no more than
+// the conversion.
+WordState Convert(std::string_view text, CaseMode mode, LineBuffer& out, WordState state)
+{
+    switch (mode) {
+    case CaseMode::Normal:
+        out.Append(text);
+        break;
+    case CaseMode::Upper:
+        MapEach<CaseMode::Upper>(text, out);
+        break;
+    case CaseMode::Lower:
+        MapEach<CaseMode::Lower>(text, out);
+        break;
+    case CaseMode::Capitalized:
+        return Capitalize(text, out, state);
+    }
+    return state;
 }
 
 }  // namespace
@@ -396,26 +418,12 @@ bool IsUnicodeLetter(char32_t cp)
 
 void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& out)
 {
-    WordState state = WordState::WordStart;
-    AppendUnicodeConverted(text, mode, out, state);
+    Convert(text, mode, out, WordState::WordStart);
 }
 
 void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& out, WordState& state)
 {
-    switch (mode) {
-    case CaseMode::Normal:
-        out.Append(text);
-        break;
-    case CaseMode::Upper:
-        MapEach<CaseMode::Upper>(text, out);
-        break;
-    case CaseMode::Lower:
-        MapEach<CaseMode::Lower>(text, out);
-        break;
-    case CaseMode::Capitalized:
-        Capitalize(text, out, state);
-        break;
-    }
+    state = Convert(text, mode, out, state);
 }
 
 std::size_t ConvertUnicodeInPlace(char* text, std::size_t size, CaseMode mode)
