@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/run_lnw.h"
+#include "timeout_scale.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ bool StopsMidRun(std::size_t megabytes, int signal, const std::string& label)
 {
     RunFiles files(megabytes);
     LnwProcess lnw(files.Arguments());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15 * lnwtest::kTimeoutScale);
     while (!Exists(files.paths[0] + ".bak") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     kill(lnw.Id(), signal);
@@ -197,7 +198,7 @@ TEST(LnwInterrupt, AnIgnoredHangUpStaysIgnored)
 {
     RunFiles files(8);
     LnwProcess lnw(files.Arguments(), "", "", {"/usr/bin/nohup"});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15 * lnwtest::kTimeoutScale);
     while (!Exists(files.paths[0] + ".bak") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     kill(lnw.Id(), SIGHUP);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/scratch_folder.h"
+#include "timeout_scale.h"
 
 struct LnwRun {
     int status = -1;  // the exit status, or 128 + the signal that ended it
@@ -23,7 +24,7 @@ struct LnwRun {
 // on standard input, in the working directory `directory` when one is given,
 // through the program and arguments `prefix` when given (setpriv, say), and
 // with standard error closed when asked. A run that hangs is killed after
-// 20 s by SIGALRM (status 142).
+// 20 s (times the build's timeout scale) by SIGALRM (status 142).
 class LnwProcess {
 public:
     explicit LnwProcess(const std::vector<std::string>& arguments, const std::string& input = "",
@@ -84,7 +85,7 @@ private:
             signal(number, SIG_DFL);
         if (!directory.empty() && chdir(directory.c_str()) != 0)
             _exit(127);
-        alarm(20);
+        alarm(20 * lnwtest::kTimeoutScale);
         std::vector<char*> argv;
         for (const std::string& word : prefix)
             argv.push_back(const_cast<char*>(word.c_str()));

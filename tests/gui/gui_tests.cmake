@@ -15,6 +15,8 @@ if(LNW_GUI_TEST_SOURCES)
   target_compile_definitions(lnw_gui_test_support PRIVATE
     LNW_DEFAULT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
+  math(EXPR LNW_GUI_TEST_TIMEOUT "600 * ${LNW_TIMEOUT_SCALE}")
+  math(EXPR LNW_WINDOW_TEST_TIMEOUT "300 * ${LNW_TIMEOUT_SCALE}")
   foreach(source ${LNW_GUI_TEST_SOURCES})
     get_filename_component(name ${source} NAME_WE)
     add_executable(${name} ${source})
@@ -24,7 +26,7 @@ if(LNW_GUI_TEST_SOURCES)
     add_test(NAME ${name}
       COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
-      TIMEOUT 600
+      TIMEOUT ${LNW_GUI_TEST_TIMEOUT}
       ENVIRONMENT "LNW_SOURCE_DIR=${CMAKE_SOURCE_DIR};LNW_BINARY=$<TARGET_FILE:lnw>")
   endforeach()
 
@@ -34,5 +36,6 @@ if(LNW_GUI_TEST_SOURCES)
   add_test(NAME program_window_test
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
       ${CMAKE_CURRENT_SOURCE_DIR}/gui/program_window_test.sh $<TARGET_FILE:linewright>)
-  set_tests_properties(program_window_test PROPERTIES TIMEOUT 300)
+  set_tests_properties(program_window_test PROPERTIES TIMEOUT ${LNW_WINDOW_TEST_TIMEOUT}
+    ENVIRONMENT LNW_TIMEOUT_SCALE=${LNW_TIMEOUT_SCALE})
 endif()

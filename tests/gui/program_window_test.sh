@@ -18,9 +18,11 @@ trap 'kill $manager 2>/dev/null; rm -rf "$work"' EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 printf 'hello\n' >"$work/notes.txt"
 failures=0
+# Slow builds (the sanitizers') wait longer.
+wait_seconds=$((10 * ${LNW_TIMEOUT_SCALE:-1}))
 
 fail() { echo "FAIL ($1): $2"; failures=$((failures + 1)); }
-window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+window() { timeout $wait_seconds xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 # x y width height of a window's outer frame's inside, as the X server has it.
 geometry() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=//p' | tr '\n' ' '; }
 height() { geometry "$1" | cut -d' ' -f4; }

@@ -56,7 +56,7 @@ cat >"$root/started.sh" <<INNER
 cd /
 HOME=$root/home XDG_CONFIG_HOME=$root/home/.config "$prefix/bin/linewright" 2>"$root/stderr" &
 program=\$!
-window=\$(timeout 20 xdotool search --sync --onlyvisible --name '^Linewright\$' | head -n 1)
+window=\$(timeout $((20 * ${LNW_TIMEOUT_SCALE:-1})) xdotool search --sync --onlyvisible --name '^Linewright\$' | head -n 1)
 alive=no
 kill -0 \$program 2>/dev/null && alive=yes
 kill \$program 2>/dev/null

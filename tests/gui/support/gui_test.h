@@ -134,7 +134,8 @@ void WriteHelpBook(const wxString& path, const wxString& title);
 
 // ---- Waiting -------------------------------------------------------------
 
-// Dispatches events until the condition holds or the deadline passes; true when it holds.
+// Dispatches events until the condition holds or the deadline passes (timeoutMs
+// times the build's timeout scale); true when it holds.
 bool YieldUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Processes what is pending now: events, idle handlers, windows waiting to be deleted.
 void ProcessPending();

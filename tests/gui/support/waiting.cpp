@@ -5,6 +5,7 @@
 #include <wx/time.h>
 
 #include "support/gui_test.h"
+#include "timeout_scale.h"
 
 namespace guitest {
 
@@ -21,7 +22,7 @@ void ProcessPending()
 
 bool YieldUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    const wxLongLong deadline = wxGetLocalTimeMillis() + timeoutMs;
+    const wxLongLong deadline = wxGetLocalTimeMillis() + wxLongLong(timeoutMs) * lnwtest::kTimeoutScale;
     while (!condition()) {
         if (wxGetLocalTimeMillis() > deadline)
             return false;
