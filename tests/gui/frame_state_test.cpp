@@ -1,5 +1,6 @@
 // What the main frame hands the configuration store when it is destroyed,
-// and what it refuses to build.
+// and what it refuses to build. The maximized frame's state is checked under
+// a window manager, in frame_maximized_state_test.cpp.
 
 #include <functional>
 
@@ -90,20 +91,6 @@ TEST_F(StateTest, WithoutASelectedPageTheColumnWidthsStayAsStored)
     EXPECT_EQ(config.SecondColumnWidth, 88);
     EXPECT_EQ(config.MainResolutionWidth, 650);
     EXPECT_EQ(config.LastCommand, "[L][T]");
-}
-
-TEST_F(StateTest, MaximizedFrameHandsOverItsMaximizedSizeAndTheFlag)
-{
-    MyFrame* frame = OpenTwoFiles();
-    frame->Maximize();
-    if (!guitest::YieldUntil([frame] { return frame->IsMaximized(); }, 2000))
-        GTEST_SKIP() << "maximizing needs a window manager";
-    guitest::YieldUntil([frame] { return frame->GetSize().GetWidth() > 800; }, 2000);
-    const wxSize size = frame->GetSize();
-    EXPECT_TRUE(harness.Close());
-    EXPECT_TRUE(harness.Config().MainMaximized);
-    EXPECT_EQ(harness.Config().MainResolutionWidth, size.GetWidth());
-    EXPECT_EQ(harness.Config().MainResolutionHeight, size.GetHeight());
 }
 
 TEST_F(StateTest, NoUsableFileListAbortsAndStoresNothing)

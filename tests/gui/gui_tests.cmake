@@ -15,6 +15,10 @@ if(LNW_GUI_TEST_SOURCES)
   target_compile_definitions(lnw_gui_test_support PRIVATE
     LNW_DEFAULT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
+  find_program(OPENBOX openbox REQUIRED)
+  find_program(XDOTOOL xdotool REQUIRED)
+  # The programs whose tests need a window manager (a frame maximized) run under openbox.
+  set(LNW_WINDOW_MANAGER_TESTS frame_maximized_state_test)
   math(EXPR LNW_GUI_TEST_TIMEOUT "600 * ${LNW_TIMEOUT_SCALE}")
   math(EXPR LNW_WINDOW_TEST_TIMEOUT "300 * ${LNW_TIMEOUT_SCALE}")
   foreach(source ${LNW_GUI_TEST_SOURCES})
@@ -23,16 +27,18 @@ if(LNW_GUI_TEST_SOURCES)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${name} PRIVATE lnw_gui_test_support)
     add_dependencies(${name} linewright_data lnw linewright)
+    set(manager)
+    if(name IN_LIST LNW_WINDOW_MANAGER_TESTS)
+      set(manager ${CMAKE_CURRENT_SOURCE_DIR}/gui/with_window_manager.sh)
+    endif()
     add_test(NAME ${name}
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" ${manager} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
       TIMEOUT ${LNW_GUI_TEST_TIMEOUT}
       ENVIRONMENT "LNW_SOURCE_DIR=${CMAKE_SOURCE_DIR};LNW_BINARY=$<TARGET_FILE:lnw>")
   endforeach()
 
   # The program itself under a window manager, driven by keys.
-  find_program(OPENBOX openbox REQUIRED)
-  find_program(XDOTOOL xdotool REQUIRED)
   add_test(NAME program_window_test
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
       ${CMAKE_CURRENT_SOURCE_DIR}/gui/program_window_test.sh $<TARGET_FILE:linewright>)
