@@ -5,7 +5,8 @@
 // The same lines and line ends must come out, [T] must give the bytes back
 // whole, every verdict must be true of the bytes it is given for, and a
 // reader that watches for UTF-8 must end up knowing exactly whether the
-// bytes are, wherever the reads and blocks cut the sequences.
+// bytes are, wherever the reads and blocks cut the sequences; so must the
+// whole-file check that chooses a rewrite's mode (ReadsAsUtf8).
 // Input layout: block size, largest read, scanner step, command choice,
 // output block size (one byte each), then the bytes.
 #include "files/file_system.h"
@@ -13,8 +14,10 @@
 #include "files/line_scanner.h"
 #include "files/line_stream_transform.h"
 #include "files/output_buffer.h"
+#include "files/utf8_content.h"
 #include "language/command.h"
 
+#include <fcntl.h>
 #include <utf8proc.h>
 
 #include <algorithm>
@@ -155,6 +158,18 @@ void CheckScanner(std::string_view bytes, const std::vector<Line>& expected, std
     Check(row == expected.size());
 }
 
+// The whole-file verdict over reads of any size, each read cutting the
+// sequences elsewhere. The check puts the descriptor back at its start;
+// /dev/null takes that seek, the reads come from memory.
+void CheckWholeVerdict(std::string_view bytes, std::size_t largest)
+{
+    static const int seekable = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    MemoryFileSystem system(bytes, largest);
+    bool utf8 = false;
+    Check(ReadsAsUtf8(system, seekable, utf8));
+    Check(utf8 == ValidUtf8(bytes));
+}
+
 // The stream transform against the lines transformed one by one, each
 // followed by the end it was read with; a last line without one that comes
 // out empty gets the end of the line before it (LF when it is alone).
@@ -203,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReader(bytes, expected, blockSize, largest, true);
     CheckReader(bytes, expected, blockSize, largest, false);
     CheckScanner(bytes, expected, step);
+    CheckWholeVerdict(bytes, largest);
     CheckStream(bytes, expected, command, blockSize, largest, outBlock);
     return 0;
 }
