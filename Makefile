@@ -1,6 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 BUILD_DIR := build
 FUZZ_DIR := build-fuzz
+SANITIZER_DIRS := build-asan build-tsan
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CONFIGURE := cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -8,7 +9,7 @@ CONFIGURE := cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 # The build runs make again inside build/; its folder changes are no news.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build test run install deb lint-deb screenshots bench fuzz clean
+.PHONY: all deps build test check-sanitizers run install deb lint-deb screenshots bench fuzz clean
 
 all: build
 
@@ -28,6 +29,14 @@ test:
 	@$(CONFIGURE) -DLNW_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The programs and the suite built and run under AddressSanitizer with
+# UndefinedBehaviorSanitizer (build-asan/), then under ThreadSanitizer
+# (build-tsan/); the toolkit's own reports are suppressed (tests/sanitizers/).
+check-sanitizers:
+	@bash scripts/install-deps.sh build test sanitizers
+	@bash scripts/check-sanitizers.sh address $(JOBS)
+	@bash scripts/check-sanitizers.sh thread $(JOBS)
 
 # The program is a window: it needs a graphical session (X11 or Wayland).
 run:
@@ -76,4 +85,4 @@ fuzz:
 	@echo "Fuzzers built: $(FUZZ_DIR)/parse_transform_fuzzer, $(FUZZ_DIR)/utf8_transform_fuzzer, $(FUZZ_DIR)/line_split_fuzzer (run: scripts/run-fuzzer.sh [seconds] [name])"
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZER_DIRS)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when any is missing.
-# Usage: scripts/install-deps.sh [build|test|lint|bench|kernel|fuzz|screenshots]...
+# Usage: scripts/install-deps.sh [build|test|lint|bench|kernel|fuzz|sanitizers|screenshots]...
 #   (build is always included)
 set -euo pipefail
 
@@ -13,6 +13,9 @@ test_packages=(libgtest-dev xvfb xauth openbox xdotool patch desktop-file-utils 
 lint_packages=(lintian devscripts appstream)
 bench_packages=(hyperfine mawk gawk locales perl sed coreutils time xdotool imagemagick)
 fuzz_packages=(clang libclang-rt-14-dev)
+# The runtimes of g++'s AddressSanitizer, UndefinedBehaviorSanitizer and
+# ThreadSanitizer (make check-sanitizers).
+sanitizer_packages=(libasan8 libubsan1 libtsan2)
 # The whole-tree benchmark: the Linux kernel source, and the tools it is measured against.
 kernel_packages=(linux-source ripgrep fd-find git patch xz-utils hyperfine)
 screenshot_packages=(openbox xdotool imagemagick)
@@ -25,6 +28,7 @@ for task in "$@"; do
     lint) wanted+=("${lint_packages[@]}") ;;
     bench) wanted+=("${bench_packages[@]}") ;;
     fuzz) wanted+=("${fuzz_packages[@]}") ;;
+    sanitizers) wanted+=("${sanitizer_packages[@]}") ;;
     kernel) wanted+=("${kernel_packages[@]}") ;;
     screenshots) wanted+=("${screenshot_packages[@]}") ;;
     *) echo "unknown task: $task" >&2; exit 2 ;;
