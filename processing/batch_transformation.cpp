@@ -65,11 +65,14 @@ namespace {
 class ReportGatherer : public ProblemReporter {
 public:
     // File i of the run is file places[i] of the selection, which has
-    // `selected` files; those not in the run stay untouched.
+    // `selected` files. The run's files stay untouched until they are done;
+    // the files left out of it get no mark.
     ReportGatherer(RunReport& report, const std::vector<std::string>& paths, const std::vector<std::size_t>& places,
                    std::size_t selected)
-        : report(report), paths(paths), places(places), marks(selected, FileSelection::RunMark::Untouched)
+        : report(report), paths(paths), places(places), marks(selected, FileSelection::RunMark::None)
     {
+        for (const std::size_t place : places)
+            marks[place] = FileSelection::RunMark::Untouched;
     }
 
     void FileError(FileErrorKind kind, const std::string& fileName, const std::string& reason) override
@@ -91,7 +94,7 @@ public:
                 report.AddNote(path, problems.Text());
             break;
         case ParallelRewrite::FileResult::Unchanged:
-            marks[index] = FileSelection::RunMark::Unchanged;
+            mark = FileSelection::RunMark::Unchanged;
             report.AddUnchanged();
             if (!problems.Empty())
                 report.AddNote(path, problems.Text());

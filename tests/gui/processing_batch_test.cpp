@@ -187,6 +187,26 @@ TEST_F(ProcessingTest, ASecondRunAsksAboutTheOldBackups)
     }
 }
 
+// The marks follow the selection, not the run: a file left out gets none,
+// and the run's files theirs, wherever they stand.
+TEST_F(ProcessingTest, FilesLeftOutAreNotMarkedAndTheOthersKeepTheirOwnMarks)
+{
+    const wxString a = dir.Write("a.txt", "x\n");
+    const wxString b = dir.Write("b.txt", "y\n");
+    const wxString c = dir.Write("c.txt", "z\n");
+    dir.Write("a.txt.bak", "old\n");
+    MyFrame* frame = harness.Open(guitest::StringArray({a, b, c}), "[T]");
+    Journal journal;
+    wxCommandEvent start;
+    wxTEST_DIALOG(frame->OnStartProcessing(start), guitest::ExpectMessageBox(wxID_NO),
+                  wxExpectModal<ProcessingDialog>(), JournalBox(journal, frame));
+    EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", "box: Linewright: 0 files rewritten, 2 unchanged, 1 left out. [i]"}));
+    const wxNotebook* tabs = frame->FileNotebook();
+    EXPECT_EQ(tabs->GetPageText(0), "a.txt");
+    EXPECT_EQ(tabs->GetPageText(1), "= b.txt");
+    EXPECT_EQ(tabs->GetPageText(2), "= c.txt");
+}
+
 // With every file backed up already, leaving them out would leave nothing.
 TEST_F(ProcessingTest, WhenEveryFileHasABackupOnlyDeletingOrCancelIsOffered)
 {
