@@ -140,7 +140,11 @@ public:
     void DeleteKeptBackups();
     void OnStartProcessing(wxCommandEvent& event);
     // A close during a run stops the run and is made again once it is over.
+    // Otherwise the window says which backups of this session are kept.
     void OnClose(wxCloseEvent& event);
+    // That notice (see KeptBackupsNotice); empty when no backup of this
+    // session is left or the preference deletes them at exit.
+    wxString ExitNotice() const;
     void MarkSyntaxError(const SyntaxError& error);
     // Undo of the last run: its files put back from their backups. The menu
     // item's help says why it is unavailable when backups are deleted at once.

@@ -1,8 +1,10 @@
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -17,6 +19,7 @@
 #include "processing/file_commands.h"
 #include "processing/file_selection.h"
 #include "processing/frame_problem_reporter.h"
+#include "processing/kept_backups_notice.h"
 #include "processing/old_backups_question.h"
 #include "processing/processing_dialog.h"
 #include "processing/rewrite_confirmation.h"
@@ -274,6 +277,20 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
     dialog.ShowModal();
 }
 
+wxString MyFrame::ExitNotice() const
+{
+    if (config->DeleteBackupFilesAfterProgramExit)
+        return wxString();
+    // The user may have deleted some already, and a name kept twice is one backup.
+    std::set<wxString> seen;
+    wxArrayString kept;
+    for (const wxString& backup : backupFiles) {
+        if (seen.insert(backup).second && wxFileName::FileExists(backup))
+            kept.Add(backup);
+    }
+    return KeptBackupsNotice(kept);
+}
+
 // Whatever closes the frame during a run (a fatal report does so from any
 // event the progress dialog's loop hands on), the frame stays until the run
 // is over: stopped now, the files in progress finished, and the close made
@@ -281,6 +298,9 @@ void MyFrame::OnStartProcessing(wxCommandEvent&)
 void MyFrame::OnClose(wxCloseEvent& event)
 {
     if (!runningProcessing) {
+        const wxString notice = ExitNotice();
+        if (!notice.empty())
+            wxMessageBox(notice, program::Name, wxOK | wxICON_INFORMATION, this);
         event.Skip();
         return;
     }

@@ -1,6 +1,8 @@
 #include <unistd.h>
 // Start processing: every file rewritten in place behind a ".bak" backup.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 #include <wx/filefn.h>
@@ -8,6 +10,7 @@
 
 #include "../files/faulty_file_system.h"
 #include "processing_journal.h"
+#include "processing/kept_backups_notice.h"
 #include "processing/rewrite_confirmation.h"
 #include "settings/my_file_config.h"
 #include "support/gui_test.h"
@@ -285,6 +288,65 @@ TEST_F(ProcessingTest, KeptBackupsAreDeletedAtExitAndOnesAlreadyGoneAreNoError)
     EXPECT_EQ(Read(a), "a!!\n");
     for (const wxString& entry : journal.Entries())
         EXPECT_EQ(entry, "flush");
+}
+
+// However the window is closed, it names the backups this session kept:
+// those the user deleted meanwhile are not counted.
+TEST_F(ProcessingTest, ClosingNamesHowManyBackupsAreKeptAndWhere)
+{
+    for (const guitest::FrameCloseWay& way : guitest::FrameCloseWays) {
+        SCOPED_TRACE(way.name);
+        guitest::TempDir other;
+        const wxString a = dir.Write("a.txt", "a\n");
+        const wxString b = dir.Write("b.txt", "b\n");
+        const wxString c = other.Write("c.txt", "c\n");
+        MyFrame* frame = harness.Open(guitest::StringArray({a, b, c}), "[T]!");
+        Journal journal;
+        Process(frame, journal);
+        wxRemoveFile(b + ".bak");
+        guitest::MessageBoxRecord box;
+        wxTEST_DIALOG(way.close(*frame), guitest::ExpectMessageBox(wxID_OK, &box).Describe("the backups kept"));
+        // The folders in the order of their names.
+        const wxString first = std::min(dir.Path(), other.Path());
+        const wxString second = std::max(dir.Path(), other.Path());
+        EXPECT_EQ(box.message, "2 backups of this session are kept in 2 folders:\n" + first + " (1)\n" + second +
+                                   " (1)\n\nEach backup is named after its file with .bak added; "
+                                   "lnw --restore FILE puts a file back from it.");
+        EXPECT_TRUE(box.style & wxICON_INFORMATION);
+        EXPECT_TRUE(harness.WaitUntilDestroyed());
+        EXPECT_TRUE(Exists(a + ".bak") && Exists(c + ".bak"));
+        wxRemoveFile(a + ".bak");
+        wxRemoveFile(c + ".bak");
+    }
+}
+
+TEST(KeptBackupsNotice, CountsAndFoldersAreWorded)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> backups;
+        const char* expected;
+    } rows[] = {
+        {"none", {}, ""},
+        {"one", {"/n/a.txt.bak"}, "1 backup of this session is kept in /n."},
+        {"one folder", {"/n/a.bak", "/n/b.bak"}, "2 backups of this session are kept in /n."},
+        {"seven folders",
+         {"/1/a", "/2/a", "/2/b", "/3/a", "/4/a", "/5/a", "/6/a", "/7/a"},
+         "8 backups of this session are kept in 7 folders:\n/1 (1)\n/2 (2)\n/3 (1)\n/4 (1)\n/5 (1)\n/6 (1)"
+         "\n...and 1 more folder."},
+    };
+    for (const auto& row : rows) {
+        wxArrayString backups;
+        for (const char* backup : row.backups)
+            backups.Add(backup);
+        const wxString notice = KeptBackupsNotice(backups);
+        if (backups.IsEmpty())
+            EXPECT_EQ(notice, "");
+        else
+            EXPECT_EQ(notice, wxString(row.expected) + "\n\nEach backup is named after its file with .bak added; "
+                                                       "lnw --restore FILE puts a file back from it.")
+                << row.name;
+    }
 }
 
 // Names chosen as two files may come to name one file before the run (here

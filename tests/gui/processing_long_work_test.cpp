@@ -146,15 +146,19 @@ TEST_F(LongWorkTest, AFrameClosedDuringARunWaitsForItsEnd)
     frame->SetProcessingFileSystem(held);
     bool closed = false;
     wxCommandEvent start;
-    wxTEST_DIALOG(frame->OnStartProcessing(start), wxExpectModal<ProcessingDialog>([&](ProcessingDialog&) {
+    guitest::MessageBoxRecord kept;
+    wxTEST_DIALOG(frame->OnStartProcessing(start),
+                  wxExpectModal<ProcessingDialog>([&](ProcessingDialog&) {
                       if (closed)
                           return;
                       held.WaitForHeld(2);
                       frame->Close(true);
                       closed = true;
                       held.Release();
-                  }));
+                  }),
+                  guitest::ExpectMessageBox(wxID_OK, &kept).Describe("the backups kept, as the close is made"));
     EXPECT_TRUE(harness.WaitUntilDestroyed());
+    EXPECT_TRUE(kept.message.StartsWith("2 backups of this session are kept in " + dir.Path() + ".")) << kept.message;
 
     size_t rewritten = 0;
     for (size_t index = 0; index < paths.size(); ++index) {

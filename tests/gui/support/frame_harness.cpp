@@ -67,8 +67,11 @@ MyFrame* FrameHarness::Create(const wxString& listPath, const wxArrayString& fil
 
 bool FrameHarness::Close()
 {
-    if (frame)
+    if (frame && frame->ExitNotice().empty()) {
         frame->Close(true);
+    } else if (frame) {
+        wxTEST_DIALOG(frame->Close(true), ExpectMessageBox(wxID_OK).Describe("the backups kept at exit"));
+    }
     return WaitUntilDestroyed();
 }
 

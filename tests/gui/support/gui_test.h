@@ -332,7 +332,9 @@ public:
 
     // The frame, or null once it has been destroyed.
     MyFrame* Frame() const { return frame.get(); }
-    // Close(true) on the frame and wait until the toolkit destroyed it.
+    // Close(true) on the frame and wait until the toolkit destroyed it; the
+    // box naming the backups kept (MyFrame::ExitNotice), when there is one,
+    // is answered with OK (its own tests check it).
     bool Close();
     // Wait until the frame (closed by the code under test) is destroyed.
     bool WaitUntilDestroyed(int timeoutMs = 5000);
