@@ -29,7 +29,8 @@ bool PreviewLines::Map(const std::string& path, std::string& reason)
     Clear();
     auto lines = std::make_unique<MappedLines>();
     if (!lines->Open(path)) {
-        reason = SystemReason(errno);
+        // The mapping refuses what is no regular file as an invalid argument.
+        reason = errno == EINVAL ? kNotARegularFile : SystemReason(errno);
         return false;
     }
     mapped = std::move(lines);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -97,8 +98,12 @@ public:
     void ShowFile(std::size_t position);
     void RemoveFileAt(int position);
     bool ReadFileList(const wxString& listPath, wxArrayString& paths, bool askWhenNone);
-    bool AskForFiles(wxArrayString& paths);
-    bool RefillEmptySelection();
+    // The start screen, after a box saying that no file is open unless the
+    // user was `told` so already.
+    bool AskForFiles(wxArrayString& paths, bool told = false);
+    bool RefillEmptySelection(bool told = false);
+    // "There are no files opened..." before the start screen is shown again.
+    static wxString NoFilesText();
     void ReportFileError(const FileError& error);
     void OnOpenFiles(wxCommandEvent& event);
     void OnOpenFileWithFileList(wxCommandEvent& event);
@@ -161,8 +166,9 @@ public:
     const std::vector<ParallelRewrite::RewrittenFile>& LastRun() const { return lastRun; }
 
     // The example window.
-    bool LoadExampleLines(const wxString& path, PreviewLines& lines);
-    bool LoadCurrentExample();
+    // False, with the `reason`, when the file cannot be read.
+    bool LoadExampleLines(const wxString& path, PreviewLines& lines, std::string& reason);
+    bool LoadCurrentExample(std::string& reason);
     void ReloadExample();
     void RefreshExample();
     void FillOldColumn();

@@ -32,10 +32,9 @@ const PreviewLines& MyFrame::ExampleLines() const
 }
 
 // An unreadable file is not reported here: ReloadExample says in one message
-// that it cannot be opened and leaves the selection.
-bool MyFrame::LoadExampleLines(const wxString& path, PreviewLines& lines)
+// that it cannot be opened, why, and that it leaves the selection.
+bool MyFrame::LoadExampleLines(const wxString& path, PreviewLines& lines, std::string& reason)
 {
-    std::string reason;
     if (config->LinesToLoadChoice() == LinesToLoad::All)
         return lines.Map(PathBytes(path), reason);
     const std::size_t count = config->LinesToLoadChoice() == LinesToLoad::First
@@ -46,7 +45,7 @@ bool MyFrame::LoadExampleLines(const wxString& path, PreviewLines& lines)
 
 // The page holding the old lines lets go of them first. With nothing to be
 // loaded it keeps them instead, and keeps showing them.
-bool MyFrame::LoadCurrentExample()
+bool MyFrame::LoadCurrentExample(std::string& reason)
 {
     const bool loadsNothing = config->LinesToLoadChoice() == LinesToLoad::None;
     for (std::size_t page = 0; page < files->PageCount(); ++page) {
@@ -58,7 +57,7 @@ bool MyFrame::LoadCurrentExample()
     if (!current)
         return true;
     PreviewLines lines;
-    if (!LoadExampleLines(files->Path(static_cast<size_t>(files->Current())), lines))
+    if (!LoadExampleLines(files->Path(static_cast<size_t>(files->Current())), lines, reason))
         return false;
     if (!loadsNothing)
         current->TakeExample(std::move(lines));
@@ -72,7 +71,8 @@ void MyFrame::ReloadExample()
 {
     PageEventsOff off(pageEventsEnabled);
     for (;;) {
-        if (LoadCurrentExample()) {
+        std::string reason;
+        if (LoadCurrentExample(reason)) {
             files->NoteCurrentShown();
             views->MarkCurrent(files->Current());
             const int current = files->Current();
@@ -83,11 +83,13 @@ void MyFrame::ReloadExample()
         }
         wxLog::FlushActive();
         const wxString path = files->Path(static_cast<size_t>(files->Current()));
-        wxMessageBox(TextFromPathBytes(FileErrorText(FileErrorKind::OpenFailed, PathBytes(path))) +
-                         "\nThe file will be removed from your selection",
-                     "Can't open file", wxOK | wxICON_INFORMATION, this);
+        // The last file gone, the same box says what comes next.
+        const bool last = files->Count() == 1;
+        wxMessageBox(TextFromPathBytes(FileErrorText(FileErrorKind::OpenFailed, PathBytes(path), reason)) +
+                         (last ? "\n\n" + NoFilesText() : wxString("\nThe file will be removed from your selection.")),
+                     "Can't open file", wxOK | (last ? wxICON_EXCLAMATION : wxICON_INFORMATION), this);
         RemoveFileAt(files->Current());
-        if (files->IsEmpty() && !RefillEmptySelection())
+        if (files->IsEmpty() && !RefillEmptySelection(true))
             return;
     }
 }

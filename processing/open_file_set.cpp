@@ -165,10 +165,15 @@ bool MyFrame::ReadFileList(const wxString& listPath, wxArrayString& paths, bool 
     return askWhenNone && AskForFiles(paths);
 }
 
-bool MyFrame::AskForFiles(wxArrayString& paths)
+wxString MyFrame::NoFilesText()
 {
-    wxMessageBox("There are no files opened.\nYou have to choose something from the next dialog.",
-                 program::Name, wxOK | wxICON_EXCLAMATION, this);
+    return "There are no files opened.\nYou have to choose something from the next dialog.";
+}
+
+bool MyFrame::AskForFiles(wxArrayString& paths, bool told)
+{
+    if (!told)
+        wxMessageBox(NoFilesText(), program::Name, wxOK | wxICON_EXCLAMATION, this);
     StartScreenDialog startScreen(this);
     startScreen.m_folder = config->LastFolder;
     startScreen.m_walk = config->WalkChoice();
@@ -371,10 +376,10 @@ void MyFrame::OnCloseFile(wxCommandEvent&)
 
 // The start screen asks for new files, with their pages made here; false
 // when none are chosen, and the window closes.
-bool MyFrame::RefillEmptySelection()
+bool MyFrame::RefillEmptySelection(bool told)
 {
     wxArrayString chosen;
-    if (!AskForFiles(chosen)) {
+    if (!AskForFiles(chosen, told)) {
         Close(true);
         return false;
     }

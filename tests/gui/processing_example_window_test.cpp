@@ -292,7 +292,8 @@ TEST_F(ExampleTest, WhatToLoadOneStillDropsAnUnreadableFile)
     ASSERT_GE(journal.Entries().size(), 2u);
     EXPECT_EQ(std::vector<wxString>(journal.Entries().begin(), journal.Entries().begin() + 2),
               (std::vector<wxString>{"flush", "box: Can't open file: Can't open file " + gone +
-                                                  ".\nThe file will be removed from your selection [i]"}));
+                                                  ": No such file or directory.\nThe file will be removed from "
+                                                  "your selection. [i]"}));
     EXPECT_EQ(frame->Files(), guitest::StringArray({kept}));
 }
 
@@ -310,7 +311,7 @@ TEST_F(ExampleTest, EachUnreadableFileIsReportedAndRemovedOnce)
     // One message per file, naming it.
     auto box = [](const wxString& path) {
         return "box: Can't open file: Can't open file " + path +
-               ".\nThe file will be removed from your selection [i]";
+               ": No such file or directory.\nThe file will be removed from your selection. [i]";
     };
     EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", box(first), "flush", box(second)}));
     EXPECT_EQ(frame->Files(), guitest::StringArray({readable}));
@@ -324,14 +325,13 @@ TEST_F(ExampleTest, LosingTheLastFileAsksOnceAndShowsTheChoice)
     MyFrame* frame = harness.Open(guitest::StringArray({gone}));
     wxRemoveFile(gone);
     Journal journal;
-    wxTEST_DIALOG(frame->ReloadExample(), JournalBox(journal), JournalBox(journal),
-                  wxExpectModal<StartScreenDialog>::Files(chosen));
+    // One box names the file and the reason, and says what comes next.
+    wxTEST_DIALOG(frame->ReloadExample(), JournalBox(journal), wxExpectModal<StartScreenDialog>::Files(chosen));
     EXPECT_EQ(journal.Entries(),
               (std::vector<wxString>{"flush",
                                      "box: Can't open file: Can't open file " + gone +
-                                         ".\nThe file will be removed from your selection [i]",
-                                     "box: Linewright: There are no files opened.\nYou have to choose "
-                                     "something from the next dialog. [!]"}));
+                                         ": No such file or directory.\n\nThere are no files opened.\nYou have "
+                                         "to choose something from the next dialog. [!]"}));
     EXPECT_EQ(frame->Files(), chosen);
     EXPECT_EQ(frame->FileNotebook()->GetSelection(), 1);
     EXPECT_EQ(Column(frame->CurrentList(), Old), std::vector<wxString>{"y"});
@@ -349,7 +349,8 @@ TEST_F(ExampleTest, AFifoOrDeviceIsRefusedAtOnce)
     wxTEST_DIALOG(frame = harness.Open(guitest::StringArray({fifo, "/dev/zero", readable})), JournalBox(journal, nullptr),
                   JournalBox(journal, nullptr));
     auto box = [](const wxString& path) {
-        return "box: Can't open file: Can't open file " + path + ".\nThe file will be removed from your selection [i]";
+        return "box: Can't open file: Can't open file " + path +
+               ": Not a regular file.\nThe file will be removed from your selection. [i]";
     };
     EXPECT_EQ(journal.Entries(), (std::vector<wxString>{"flush", box(fifo), "flush", box("/dev/zero")}));
     EXPECT_EQ(frame->Files(), guitest::StringArray({readable}));

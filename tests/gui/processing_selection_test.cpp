@@ -146,10 +146,12 @@ TEST_F(SelectionTest, ClosingWhenTheRestIsUnreadableAsksOnce)
     wxRemoveFile(paths[1]);
     Journal journal;
     wxCommandEvent close;
-    // A second start screen would be an unexpected dialog and fail the test.
-    wxTEST_DIALOG(frame->OnCloseFile(close), JournalBox(journal, frame), JournalBox(journal, frame),
-                  wxExpectModal<StartScreenDialog>::Exit());
-    EXPECT_EQ(journal.Entries().size(), 3u);
+    // A second box or start screen would be an unexpected dialog and fail the test.
+    wxTEST_DIALOG(frame->OnCloseFile(close), JournalBox(journal, frame), wxExpectModal<StartScreenDialog>::Exit());
+    EXPECT_EQ(journal.Entries(),
+              (std::vector<wxString>{"flush", "box: Can't open file: Can't open file " + paths[1] +
+                                                  ": No such file or directory.\n\nThere are no files opened.\nYou "
+                                                  "have to choose something from the next dialog. [!]"}));
     EXPECT_TRUE(harness.WaitUntilDestroyed());
 }
 
