@@ -19,7 +19,7 @@ void MyFrame::CreateMenuBar()
     wxMenu* recentMenu = new wxMenu;
     recentFiles->Load(config->RecentFiles);
     recentFiles->ShowIn(*recentMenu);
-    fileMenu->AppendSubMenu(recentMenu, "Open &recent", "Opens a file opened lately");
+    fileMenu->AppendSubMenu(recentMenu, "Open &recent", "Opens a file or folder opened lately");
     fileMenu->Append(wxID_ADD, "&Add file(s)...\tCtrl+A", "Adds file (or more files) to the selection");
     fileMenu->Append(ID_ADD_FOLDER, "Add fol&der...\tCtrl+Shift+A",
                      "Adds the files of a folder (and its subfolders) to the selection");

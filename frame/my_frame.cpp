@@ -4,6 +4,7 @@
 #include <new>
 
 #include <wx/display.h>
+#include <wx/filename.h>
 
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
@@ -83,8 +84,7 @@ MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& s
         CreateStatusBar();
         FitToMainPanel();
         CreatePages(0);
-        for (const wxString& path : files->Paths())
-            recentFiles->Add(path);
+        RememberStartFiles(filesChosenOneByOne ? chosenPaths : files->Paths(), startWalk);
         CreateAccelerators();
         command = std::make_unique<Command>();
         ApplyCommandPreferences();
@@ -117,6 +117,18 @@ MyFrame::~MyFrame()
     }
     if (config->DeleteBackupFilesAfterProgramExit && !backupFiles.IsEmpty())
         DeleteKeptBackups();
+}
+
+// The files and folders the window started with are recent; a folder walked
+// without choices was walked as Add folder's defaults walk it.
+void MyFrame::RememberStartFiles(const wxArrayString& chosen, const FolderWalkChoice* startWalk)
+{
+    for (const wxString& path : chosen) {
+        if (wxFileName::DirExists(path))
+            recentFiles->AddFolder(path, startWalk ? *startWalk : FolderWalkChoice());
+        else
+            recentFiles->Add(path);
+    }
 }
 
 // The frame has not been shown yet; closing it lets the program end through

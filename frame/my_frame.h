@@ -114,6 +114,9 @@ public:
     void OnRecentFile(wxCommandEvent& event);
     const RecentFiles& Recent() const { return *recentFiles; }
     void OpenFiles(const wxArrayString& paths);
+    // The files of `folder`, walked with `choice`, in place of the selection
+    // (a recent folder opened again).
+    void OpenFolder(const wxString& folder, const FolderWalkChoice& choice);
     void OpenFileWithFileList(const wxString& listPath);
     // Folders among `paths` are walked as lnw -r walks them by default.
     void AddFiles(const wxArrayString& paths);
@@ -209,6 +212,9 @@ private:
     void CreateMenuBar();
     void CreateAccelerators();
     void AbortConstruction();
+    void RememberStartFiles(const wxArrayString& chosen, const FolderWalkChoice* startWalk);
+    // The selection becomes `paths`, each with its page while there is room.
+    void ReplaceSelection(const wxArrayString& paths);
     bool LoadMainPanel();
     bool LoadSelectionViews();
     bool RefuseIncompletePanel(const wxString& missingControl);

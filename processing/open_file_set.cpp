@@ -234,9 +234,14 @@ void MyFrame::OnAddFiles(wxCommandEvent&)
 
 void MyFrame::OpenFiles(const wxArrayString& paths)
 {
-    files->Replace(paths);
-    for (const wxString& path : files->Paths())
+    for (const wxString& path : paths)
         recentFiles->Add(path);
+    ReplaceSelection(paths);
+}
+
+void MyFrame::ReplaceSelection(const wxArrayString& paths)
+{
+    files->Replace(paths);
     SelectionChanged();
     Freeze();
     {
@@ -261,14 +266,39 @@ void MyFrame::OnRecentFile(wxCommandEvent& event)
     const std::size_t index = static_cast<std::size_t>(event.GetId() - wxID_FILE1);
     if (index >= recentFiles->Count())
         return;
-    const wxString path = recentFiles->Path(index);
-    if (!wxFileName::FileExists(path)) {
+    const RecentFiles::Entry entry = recentFiles->At(index);
+    if (entry.folder) {
+        if (!wxFileName::DirExists(entry.path)) {
+            recentFiles->Remove(index);
+            wxMessageBox(wxString::Format("The folder %s does not exist.", entry.path), program::Name,
+                         wxOK | wxICON_EXCLAMATION, this);
+            return;
+        }
+        OpenFolder(entry.path, entry.walk);
+        return;
+    }
+    if (!wxFileName::FileExists(entry.path)) {
         recentFiles->Remove(index);
-        ReportFileError(FileError(path, FileErrorKind::SourceMissing));
+        ReportFileError(FileError(entry.path, FileErrorKind::SourceMissing));
         wxLog::FlushActive();
         return;
     }
-    OpenFiles(wxArrayString(1, &path));
+    OpenFiles(wxArrayString(1, &entry.path));
+}
+
+void MyFrame::OpenFolder(const wxString& folder, const FolderWalkChoice& choice)
+{
+    wxArrayString found;
+    if (!ExpandChosen(wxArrayString(1, &folder), WalkRulesOf(choice), false, found))
+        return;
+    if (found.IsEmpty()) {
+        wxMessageBox(wxString::Format("The folder %s holds no file to open%s", folder,
+                                      walkNote.empty() ? wxString(".") : ": " + walkNote.Left(1).Lower() + walkNote.Mid(1)),
+                     program::Name, wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    recentFiles->AddFolder(folder, choice);
+    ReplaceSelection(found);
 }
 
 void MyFrame::AddFiles(const wxArrayString& paths)
@@ -297,6 +327,7 @@ void MyFrame::AddFolder(const wxString& folder, const FolderWalkChoice& choice)
     std::vector<bool> walked;
     if (!ExpandChosen(wxArrayString(1, &folder), WalkRulesOf(choice), true, found, &walked))
         return;
+    recentFiles->AddFolder(folder, choice);
     AddFound(found, walked);
     if (files->Current() == wxNOT_FOUND && !files->IsEmpty())
         ReloadExample();

@@ -7,6 +7,7 @@
 #include <wx/aboutdlg.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/listctrl.h>
@@ -120,7 +121,7 @@ const MenuRow MenuRows[] = {
     {0, "&Open file(s)...\tCtrl+O", wxID_OPEN, "Opens a file (or more files) for transformation"},
     {0, "Open file with file &list...\tCtrl+L", ID_OPEN_WITH_FILE_LIST,
      "Transforms more files using a file with file list"},
-    {0, "Open &recent", wxID_ANY, "Opens a file opened lately"},  // a submenu
+    {0, "Open &recent", wxID_ANY, "Opens a file or folder opened lately"},  // a submenu
     {0, "&Add file(s)...\tCtrl+A", wxID_ADD, "Adds file (or more files) to the selection"},
     {0, "Add fol&der...\tCtrl+Shift+A", ID_ADD_FOLDER,
      "Adds the files of a folder (and its subfolders) to the selection"},
@@ -358,6 +359,53 @@ TEST_F(FrameTest, OpenedFilesAreRecentAndOpenAgainFromTheMenu)
     wxCommandEvent recent(wxEVT_MENU, wxID_FILE2);
     frame->ProcessWindowEvent(recent);
     EXPECT_EQ(frame->Files(), guitest::StringArray({other}));
+}
+
+// A folder added is recent with the choices it was walked with, kept across
+// sessions, and opened again it is walked with them; gone, it leaves the list.
+TEST_F(FrameTest, AddedFoldersAreRecentAndWalkedAgainWithTheirChoices)
+{
+    guitest::TempDir tree;
+    tree.Write("a.txt", "alpha\n");
+    tree.Write("b.md", "beta\n");
+    tree.Write("sub/c.txt", "gamma\n");
+    FolderWalkChoice choice;
+    choice.subfolders = false;
+    choice.include = "*.txt";
+    choice.hidden = true;
+    choice.skipBinary = false;
+    MyFrame* frame = OpenTwoFiles();
+    frame->AddFolder(tree.Path(), choice);
+    ASSERT_GE(frame->Recent().Count(), 1u);
+    EXPECT_TRUE(frame->Recent().At(0).folder);
+    EXPECT_EQ(frame->Recent().Path(0), tree.Path());
+    const wxMenuItem* item = frame->GetMenuBar()->FindItem(wxID_FILE1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetItemLabel(), "&1 " + tree.Path() + "/ (folder)");
+    EXPECT_TRUE(harness.Close());
+    EXPECT_TRUE(harness.Config().RecentFiles.StartsWith("\tfolder\t0110\t*.txt\t\t" + tree.Path() + "\n"))
+        << harness.Config().RecentFiles;
+
+    frame = harness.Open(guitest::StringArray({folder.Write("c.txt", "delta\n")}));
+    ASSERT_GE(frame->Recent().Count(), 2u);
+    const RecentFiles::Entry& kept = frame->Recent().At(1);
+    EXPECT_TRUE(kept.folder);
+    EXPECT_EQ(kept.path, tree.Path());
+    EXPECT_EQ(kept.walk.include, "*.txt");
+    EXPECT_EQ(std::vector<bool>({kept.walk.subfolders, kept.walk.hidden, kept.walk.ignoreFiles, kept.walk.skipBinary}),
+              std::vector<bool>({false, true, true, false}));
+    wxCommandEvent recent(wxEVT_MENU, wxID_FILE2);
+    frame->ProcessWindowEvent(recent);
+    EXPECT_EQ(frame->Files(), guitest::StringArray({tree.PathOf("a.txt")}));
+    EXPECT_EQ(frame->Recent().Path(0), tree.Path()) << "the folder, not its files";
+
+    ASSERT_TRUE(wxFileName::Rmdir(tree.Path(), wxPATH_RMDIR_RECURSIVE));
+    guitest::MessageBoxRecord box;
+    wxCommandEvent again(wxEVT_MENU, wxID_FILE1);
+    wxTEST_DIALOG(frame->ProcessWindowEvent(again), guitest::ExpectMessageBox(wxID_OK, &box));
+    EXPECT_EQ(box.message, "The folder " + tree.Path() + " does not exist.");
+    EXPECT_NE(frame->Recent().Path(0), tree.Path());
+    EXPECT_EQ(frame->Files(), guitest::StringArray({tree.PathOf("a.txt")}));
 }
 
 TEST_F(HelpTest, HelpRequestOfTheFrameShowsTheContents)
