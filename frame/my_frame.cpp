@@ -52,6 +52,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_NEXT_FILE, MyFrame::OnNextFile)
     EVT_CHAR_HOOK(MyFrame::OnCharHook)
     EVT_CLOSE(MyFrame::OnClose)
+    EVT_SIZE(MyFrame::OnSize)
 wxEND_EVENT_TABLE()
 
 MyFrame::MyFrame(const wxString& title, const wxPoint& position, const wxSize& size,
@@ -182,6 +183,28 @@ void MyFrame::FitToMainPanel()
     size.IncTo(FromDIP(FirstStartSize));
     size.DecTo(DisplayArea().GetSize());
     SetSize(size);
+}
+
+// The window manager's frame is known only once the window is shown: until
+// then the least size counts none, and as the window is first shown the
+// toolkit hands it passing sizes below what its controls need (none at all,
+// then the least size without the frame). The least size follows the frame,
+// and below it the controls keep their last layout instead of being squeezed
+// smaller than the toolkit can draw them (which it reports on standard error).
+void MyFrame::OnSize(wxSizeEvent& event)
+{
+    wxSizer* sizer = GetSizer();
+    if (!sizer) {
+        event.Skip();
+        return;
+    }
+    const wxSize least = sizer->GetMinSize();
+    const wxSize leastWindow = ClientToWindowSize(least);
+    if (!IsMaximized() && !IsFullScreen() && GetMinSize() != leastWindow)
+        SetMinSize(leastWindow);
+    const wxSize client = GetClientSize();
+    if (client.x >= least.x && client.y >= least.y)
+        event.Skip();
 }
 
 wxRect MyFrame::DisplayArea() const

@@ -219,6 +219,7 @@ private:
     bool LoadSelectionViews();
     bool RefuseIncompletePanel(const wxString& missingControl);
     void FitToMainPanel();
+    void OnSize(wxSizeEvent& event);
     wxRect DisplayArea() const;
     ExampleList* CurrentExampleList() const;
     // The current page's example column widths; false when no page shows an example.

@@ -24,10 +24,9 @@ namespace {
 // The splitter is first laid out before the window has its size, which
 // pushes the sash to the side pane's least width: too narrow for both of
 // its tabs. Its first place is given again once the splitter is wide enough.
-void PlaceSashOnceWide(wxSplitterWindow& splitter)
+void PlaceSashOnceWide(wxSplitterWindow& splitter, int pagesLeast)
 {
     const int wanted = splitter.FromDIP(280);
-    const int pagesLeast = splitter.FromDIP(360);
     splitter.Bind(wxEVT_SIZE, [&splitter, wanted, pagesLeast, placed = false](wxSizeEvent& event) mutable {
         event.Skip();
         if (placed || event.GetSize().GetWidth() < wanted + pagesLeast)
@@ -52,10 +51,12 @@ bool MyFrame::LoadSelectionViews()
     if (!sideNotebook || !filesPage || !changesPage || !filter || !summary || !total)
         return RefuseIncompletePanel("side_nb");
     // The sizes the panes would ask for would make the window too wide to
-    // fit a small screen; the user widens them by the sash instead.
+    // fit a small screen; the user widens them by the sash instead. Both
+    // panes at their least, with the sash between, still fit.
     if (wxSplitterWindow* splitter = wxDynamicCast(FindWindow(XRCID("side_splitter")), wxSplitterWindow)) {
-        splitter->SetMinSize(FromDIP(wxSize(520, 150)));
-        PlaceSashOnceWide(*splitter);
+        const wxSize pages = fileNotebook->GetMinSize();
+        splitter->SetMinSize(wxSize(splitter->GetMinimumPaneSize() + splitter->GetSashSize() + pages.x, pages.y));
+        PlaceSashOnceWide(*splitter, pages.x);
     }
     selectionList = new SelectionList(filesPage, *views);
     if (!wxXmlResource::Get()->AttachUnknownControl("selection_list", selectionList, mainPanel))

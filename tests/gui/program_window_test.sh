@@ -2,7 +2,9 @@
 # The program itself as a user meets it, under the openbox window manager on
 # a 1366x768 display, driven by keys:
 #  - a first start with a file opens whole on the screen, and no failed
-#    toolkit check is printed (nor anywhere below);
+#    toolkit check is printed (nor anywhere below), nor a GTK critical of a
+#    notebook given less room than GTK draws it in (as a layout at the
+#    passing sizes of the first show would give it);
 #  - the window can be made half the screen wide (tiling);
 #  - Preferences opened again after the manual (the toolkit takes what it
 #    learns of the manager's frames from one window to the next) opens whole
@@ -78,6 +80,8 @@ first_start() {
   read -r x y w h <<<"$(settled "$main")"
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1366 ] && [ $((y + h)) -le 768 ] ||
     fail "$name" "the window is not whole on the 1366x768 screen: $x $y $w $h"
+  local squeezed="gtk_box_gadget_distribute: assertion 'size >= 0' failed in GtkNotebook"
+  ! grep -qF "$squeezed" "$work/errors" || fail "$name" "$(grep -m1 -F "$squeezed" "$work/errors")"
   xdotool windowsize "$main" 683 600
   read -r x y w h <<<"$(settled "$main")"
   [ "$w" -le 683 ] || fail "$name" "the window stays $w wide, not 683"
