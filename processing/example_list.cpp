@@ -219,6 +219,8 @@ wxString ExampleList::StatusText(const PreviewState& state) const
 {
     if (!syntaxError.empty() && !commandPending && !showsNoLines)
         return syntaxError;
+    if (!commandPending && !showsNoLines && !preview.RefusalNote().empty())
+        return preview.RefusalNote() + " (the file is not UTF-8)";
     return PreviewStatusText(state);
 }
 

@@ -72,6 +72,7 @@ void ExamplePreview::ShowTransformation(const std::string& text, bool keepLineIf
         wxString missing;
         if (!Latin1Bytes(wxString::FromUTF8(text.data(), text.size()), bytes, missing)) {
             refusal = Latin1RefusalText(missing);
+            refusalNote = Latin1RefusalNote(missing);
             newContent = NewContent::Refused;
             changeCount.Stop();
             return;
@@ -113,7 +114,7 @@ RowText ExamplePreview::NewRow(std::size_t row) const
     case NewContent::SyntaxError:
         return row == 0 ? ShownText(wxString("Syntax error")) : RowText();
     case NewContent::Refused:
-        return row == 0 ? ShownText(refusal) : RowText();
+        return row == 0 ? ShownText(refusalNote) : RowText();
     case NewContent::Transformed:
         break;
     }

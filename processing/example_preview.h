@@ -52,7 +52,7 @@ public:
     // where they stand before that line of a file...
     // A file that is not UTF-8 gets the text in Latin-1 with every line as
     // bytes, or, when the text has a character Latin-1 lacks, the refusal in
-    // the first row.
+    // few words in the first row (whole in the detail below the list).
     void ShowTransformation(const std::string& text, bool keepLineIfNoMatch,
                             Characters characters = Characters::Utf8WhereValid);
     // ...or "Syntax error" in the first row and nothing in the others.
@@ -61,6 +61,8 @@ public:
     // Why the command is refused for this file (Latin-1 lacks a character of
     // it); empty while it is not.
     wxString Refusal() const { return newContent == NewContent::Refused ? refusal : wxString(); }
+    // The same in few words, as the first row shows it.
+    wxString RefusalNote() const { return newContent == NewContent::Refused ? refusalNote : wxString(); }
 
     // The texts of a row; NewRow and Changes may throw std::bad_alloc.
     RowText OldRow(std::size_t row) const;
@@ -110,6 +112,7 @@ private:
     // Whether the rows shown take the file as UTF-8.
     bool shownAsUtf8 = true;
     wxString refusal;
+    wxString refusalNote;
     NewContent newContent = NewContent::Nothing;
     // What ShowTransformation was given, to show again in Latin-1.
     std::string shownText;

@@ -59,3 +59,8 @@ wxString Latin1RefusalText(const wxString& missing)
     return "This file is not UTF-8 and is read as Latin-1, which has no \"" + missing +
            "\" for the command; the file is left as it is.";
 }
+
+wxString Latin1RefusalNote(const wxString& missing)
+{
+    return "Left as it is: Latin-1 has no \"" + missing + "\"";
+}

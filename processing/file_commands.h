@@ -37,3 +37,6 @@ bool Latin1Bytes(const wxString& text, std::string& bytes, wxString& missing);
 
 // Why a file shown in Latin-1 does not get a command holding `missing`.
 wxString Latin1RefusalText(const wxString& missing);
+// The same in few words, for the preview's row and the status bar, which a
+// window 800 pixels wide cuts short: "Left as it is: Latin-1 has no "Ω"".
+wxString Latin1RefusalNote(const wxString& missing);

@@ -27,8 +27,8 @@ wxString ChangesText(const PreviewState& state)
     if (state.counted >= state.lines && state.linesKnown)
         text = "Changed: " + GroupedNumber(state.changed) + " of " + Lines(state.lines);
     else
-        text = "Changed so far: " + GroupedNumber(state.changed) + " of the first " + Lines(state.counted) +
-               " of " + GroupedNumber(state.lines) + (state.linesKnown ? "..." : " found so far...");
+        text = "Changed: " + GroupedNumber(state.changed) + " so far, in " + GroupedNumber(state.counted) + " of " +
+               Lines(state.lines) + (state.linesKnown ? "..." : " found...");
     if (state.tooLong > 0)
         text += "; " + Lines(state.tooLong) + " too long to preview";
     return text;
@@ -41,8 +41,7 @@ wxString ShownLinesText(const PreviewState& state)
     if (state.showsNoLines || state.rowLimit == 0 || state.lines <= state.rowLimit)
         return wxString();
     return "Lines " + GroupedNumber(state.firstShown + 1) + L"\u2013" +
-           GroupedNumber(state.firstShown + state.shownRows) + " (list limit: " + GroupedNumber(state.rowLimit) +
-           " rows)";
+           GroupedNumber(state.firstShown + state.shownRows) + " shown";
 }
 
 wxString PreviewStatusText(const PreviewState& state)

@@ -127,7 +127,7 @@ TEST_F(BigPreview, MoreLinesThanTheListHoldsAreAllReached)
     ASSERT_TRUE(AllLinesShown(list));
     EXPECT_EQ(static_cast<std::uint64_t>(list->GetItemCount()), kLimit);
     EXPECT_EQ(list->Lines().Count(), kLines);
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), L"Lines 1\u201340,000,000 (list limit: 40,000,000 rows)");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), L"Lines 1\u201340,000,000 shown");
 
     PressKey(list, WXK_END);
     const long last = list->GetItemCount() - 1;
@@ -135,7 +135,7 @@ TEST_F(BigPreview, MoreLinesThanTheListHoldsAreAllReached)
     EXPECT_EQ(list->GetItemText(last, Old), "end");
     EXPECT_EQ(list->GetItemText(last, New), "end!");
     EXPECT_EQ(LineNumberOf(list, last), kLines);
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), L"Lines 5,000,003\u201345,000,002 (list limit: 40,000,000 rows)");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), L"Lines 5,000,003\u201345,000,002 shown");
 
     PressKey(list, WXK_HOME);
     EXPECT_EQ(list->GetFocusedItem(), 0);

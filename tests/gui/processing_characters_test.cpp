@@ -78,7 +78,11 @@ TEST_F(CharactersTest, ACharacterLatin1LacksIsRefusedForThatFile)
     const wxString refusal = wxString::FromUTF8(
         "This file is not UTF-8 and is read as Latin-1, which has no \"Ω\" for the command; "
         "the file is left as it is.");
-    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{refusal, ""}));
+    // In few words in the row and the status bar, which fit a window 800
+    // pixels wide, and whole below the list.
+    const wxString note = wxString::FromUTF8("Left as it is: Latin-1 has no \"Ω\"");
+    EXPECT_EQ(Column(frame->CurrentList(), ExampleList::NewColumn), (std::vector<wxString>{note, ""}));
+    EXPECT_EQ(Status(frame), note + " (the file is not UTF-8)");
     EXPECT_EQ(frame->RowDetail()->GetValue(), refusal) << "whole and wrapped below the list";
 
     Journal journal;

@@ -127,17 +127,17 @@ TEST(PreviewWording, NumbersStatusAndTooltips)
         {{false, false, false, 5, 0, 0}, ""},
         {{false, false, true, 1, 1, 1}, "Changed: 1 of 1 line"},
         {{false, false, true, 0, 0, 0}, "Changed: 0 of 0 lines"},
-        {{false, false, true, 2000000, 64000, 12}, "Changed so far: 12 of the first 64,000 lines of 2,000,000..."},
+        {{false, false, true, 2000000, 64000, 12}, "Changed: 12 so far, in 64,000 of 2,000,000 lines..."},
         {{false, false, true, 7, 7, 2, 1}, "Changed: 2 of 7 lines; 1 line too long to preview"},
         {{false, false, false, 5000, 0, 0, 0, false}, "Lines found so far: 5,000..."},
-        {{false, false, true, 5000, 64, 3, 0, false}, "Changed so far: 3 of the first 64 lines of 5,000 found so far..."},
+        {{false, false, true, 5000, 64, 3, 0, false}, "Changed: 3 so far, in 64 of 5,000 lines found..."},
     };
     for (const auto& row : rows)
         EXPECT_EQ(PreviewStatusText(row.state), row.text);
 
     const PreviewState windowed{false, false, true, 90, 90, 1, 0, true, 50, 40, 40};
     EXPECT_EQ(PreviewStatusText(windowed), "Changed: 1 of 90 lines");
-    EXPECT_EQ(ShownLinesText(windowed), L"Lines 51\u201390 (list limit: 40 rows)");
+    EXPECT_EQ(ShownLinesText(windowed), L"Lines 51\u201390 shown");
     const PreviewState allShown{false, false, true, 40, 40, 1, 0, true, 0, 40, 40};
     EXPECT_EQ(ShownLinesText(allShown), "");
 
