@@ -7,7 +7,8 @@
 # have a backup already, the question before a run, the report of a run with
 # failures, a folder added (the folder chooser, the walk choices, the walk's
 # progress window), the list of its many files, All changes and a row of it
-# opened, and the manual.
+# opened, the manual, Open recent with a folder, the backups named at exit,
+# and a Latin-1 file refusing a command.
 # Needs: xvfb openbox xdotool imagemagick.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
@@ -160,6 +161,40 @@ shot all-changes-opened
 xdotool key F1
 wait_for 'manual' >/dev/null
 shot help-viewer
+
+kill \$program 2>/dev/null; wait \$program 2>/dev/null
+
+# The command the next start begins with.
+set_command() {
+  local stored=$work/home/.config/lnwright.conf
+  grep -qs '^LastCommand=' "\$stored" || printf '[Preferences/CommandLine]\\nLastCommand=\\n' >>"\$stored"
+  sed -i "s/^LastCommand=.*/LastCommand=\$1/" "\$stored"
+}
+
+# Folders named at the start are recent; after a run, leaving names the
+# backups kept.
+set_command '[U][T]'
+"$build/linewright" tree/src tree/docs &
+program=\$!
+window=\$(wait_for 'Linewright\$')
+xdotool windowactivate --sync "\$window" 2>/dev/null
+xdotool key --clearmodifiers alt+f; sleep 0.5; xdotool key r
+shot recent-menu
+xdotool key Escape Escape; sleep 0.5
+xdotool key ctrl+Return; sleep 1; xdotool key Return; sleep 1; xdotool key Return; sleep 0.5
+xdotool key ctrl+q
+shot exit-summary
+xdotool key Return
+wait \$program 2>/dev/null
+
+# A Latin-1 file and a command with a character Latin-1 lacks.
+printf 'caf\\351 cr\\350me\\nna\\357ve\\n' >latin1.txt
+set_command '[T] \\xce\\xa9'
+"$build/linewright" latin1.txt &
+program=\$!
+wait_for 'Linewright\$' >/dev/null
+xdotool mousemove 1200 850
+shot latin1-tab
 kill \$program 2>/dev/null; wait \$program 2>/dev/null
 INNER
 xvfb-run -a -s "-screen 0 1280x900x24" bash "$work/session.sh"
