@@ -10,9 +10,26 @@
 #include "processing/example_list.h"
 #include "processing/processing_dialog.h"
 #include "settings/my_file_config.h"
+#include "settings/preferences_dialog.h"
 #include "support/gui_test.h"
 
 namespace {
+
+// Counts the Preferences dialogs shown and cancels them.
+class PreferencesShown : public wxExpectModalBase<PreferencesDialog, PreferencesShown> {
+public:
+    explicit PreferencesShown(int* shown) : shown(shown) {}
+
+protected:
+    int OnInvoked(PreferencesDialog*) const override
+    {
+        ++*shown;
+        return wxID_CANCEL;
+    }
+
+private:
+    int* shown;
+};
 
 class KeysTest : public testing::Test {
 protected:
@@ -168,6 +185,24 @@ TEST_F(KeysTest, CtrlEnterStartsProcessing)
         wxExpectModal<ProcessingDialog>(), guitest::ExpectMessageBox(wxID_OK, &box).Describe("summary"));
     EXPECT_EQ(box.message, "3 files rewritten, 0 unchanged.");
     EXPECT_EQ(guitest::ReadBytes(frame->Files()[0]), "ALPHA\n");
+}
+
+// Ctrl+P, and Ctrl+comma as GNOME programs have it, open Preferences, also
+// from the command line.
+TEST_F(KeysTest, CtrlPAndCtrlCommaOpenPreferences)
+{
+    for (const int key : {'p', ','}) {
+        SCOPED_TRACE(static_cast<char>(key));
+        FocusOn(frame->CommandLine());
+        int shown = 0;
+        wxTEST_DIALOG(
+            {
+                Press(key, wxMOD_CONTROL);
+                guitest::YieldUntil([&shown] { return shown > 0; });
+            },
+            PreferencesShown(&shown));
+        EXPECT_EQ(shown, 1);
+    }
 }
 
 TEST_F(KeysTest, CtrlQQuits)
