@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define LNW_VECTOR_CASE
+#endif
+
 #include "language/ascii.h"
 #include "language/line_buffer.h"
 #include "language/utf8_text.h"
@@ -30,6 +35,11 @@ struct PlaneTable {
     std::uint16_t lowerPair[kTwoByteEnd];
     bool upperKeepsGroup[kGroups];
     bool lowerKeepsGroup[kGroups];
+    // For each lead byte E0 to EF, the lowest second byte from which on every
+    // group of that lead keeps its code points (0xC0: none does), for the
+    // test of 32 bytes at a time.
+    unsigned char upperKeepsFrom[16];
+    unsigned char lowerKeepsFrom[16];
 
     PlaneTable()
     {
@@ -49,6 +59,18 @@ struct PlaneTable {
                 lowerKeepsGroup[group] = lowerKeepsGroup[group] && Lower(cp) == cp;
             }
         }
+        for (unsigned lead = 0; lead < 16; ++lead) {
+            upperKeepsFrom[lead] = KeepsFrom(upperKeepsGroup, lead);
+            lowerKeepsFrom[lead] = KeepsFrom(lowerKeepsGroup, lead);
+        }
+    }
+
+    static unsigned char KeepsFrom(const bool* keepsGroup, unsigned lead)
+    {
+        unsigned second = 0xC0;
+        while (second > 0x80 && keepsGroup[(lead << 6) | ((second - 1) & 0x3Fu)])
+            --second;
+        return static_cast<unsigned char>(second);
     }
 
     static char32_t Upper(char32_t cp)
@@ -211,22 +233,21 @@ void MapEach(std::string_view text, LineBuffer& out)
     out.Commit(static_cast<std::size_t>(to - start));
 }
 
-// Upper or Lower of valid UTF-8 in place, up to the first code point whose
-// mapping has another length. Runs of ASCII go eight bytes at a time, two-
-// byte code points through a table of their mapped bytes, three-byte ones
-// by groups of 64 of which most have no case at all (CJK, Hangul).
+// Upper or Lower of valid UTF-8 in place, code point by code point from
+// `p` (where one starts) until one starts at or after `stop` or one's mapping
+// has another length: gives where it ended, `stopped` set in the latter
+// case. Runs of ASCII go eight bytes at a time, two-byte code points
+// through a table of their mapped bytes, three-byte ones by groups of 64 of
+// which most have no case at all (CJK, Hangul).
 template <CaseMode mode>
-std::size_t MapEachInPlace(char* text, std::size_t size)
+unsigned char* MapCodePointsInPlace(unsigned char* p, unsigned char* stop, unsigned char* end, bool& stopped)
 {
     constexpr char kFirst = mode == CaseMode::Upper ? 'a' : 'A';
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     const PlaneTable& table = Table();
     const std::uint16_t* const pairs = mode == CaseMode::Upper ? table.upperPair : table.lowerPair;
     const bool* const keepsGroup = mode == CaseMode::Upper ? table.upperKeepsGroup : table.lowerKeepsGroup;
-    unsigned char* const start = reinterpret_cast<unsigned char*>(text);
-    unsigned char* p = start;
-    unsigned char* const end = p + size;
-    while (p != end) {
+    while (p < stop) {
         const unsigned char b0 = *p;
         if (b0 < 0x80) {
             std::uint64_t word;
@@ -266,6 +287,104 @@ std::size_t MapEachInPlace(char* text, std::size_t size)
         }
         p += length;
     }
+    stopped = p < stop;
+    return p;
+}
+
+#ifdef LNW_VECTOR_CASE
+
+bool HasWideCase()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// MapCodePointsInPlace by blocks of 32 bytes wherever a block holds only
+// ASCII, two-byte code points and three-byte ones of groups without case:
+// its ASCII letters switched all at once, its two-byte code points through
+// the table one after the other, with no branch on the kind of each code
+// point (where scripts mix in short words, that branch is mostly
+// mispredicted). Another block goes code point by code point. A code point
+// belongs to the block its first byte is in, and the bytes of a block are
+// tested as they were before any of it changed.
+template <CaseMode mode>
+__attribute__((target("avx2"))) unsigned char* MapBlocksInPlace(unsigned char* p, unsigned char* end,
+                                                                bool& stopped)
+{
+    const PlaneTable& table = Table();
+    const std::uint16_t* const pairs = mode == CaseMode::Upper ? table.upperPair : table.lowerPair;
+    const unsigned char* const keepsFrom = mode == CaseMode::Upper ? table.upperKeepsFrom : table.lowerKeepsFrom;
+    __m128i keepsFromHalf;
+    std::memcpy(&keepsFromHalf, keepsFrom, 16);
+    const __m256i keepsFromLead = _mm256_broadcastsi128_si256(keepsFromHalf);
+    const __m256i beforeFirst = _mm256_set1_epi8(mode == CaseMode::Upper ? 'a' - 1 : 'A' - 1);
+    const __m256i afterLast = _mm256_set1_epi8(mode == CaseMode::Upper ? 'z' + 1 : 'Z' + 1);
+    const __m256i caseBit = _mm256_set1_epi8(0x20);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i top3 = _mm256_set1_epi8(static_cast<char>(0xE0));
+    const __m256i top4 = _mm256_set1_epi8(static_cast<char>(0xF0));
+    const __m256i lead2 = _mm256_set1_epi8(static_cast<char>(0xC0));
+    stopped = false;
+    while (end - p > 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        const __m256i high4 = _mm256_and_si256(bytes, top4);
+        const __m256i isLead3 = _mm256_cmpeq_epi8(high4, top3);
+        const __m256i isLead4 = _mm256_cmpeq_epi8(high4, top4);
+        const __m256i threshold = _mm256_shuffle_epi8(keepsFromLead, _mm256_and_si256(bytes, nibble));
+        const __m256i keeps3 = _mm256_cmpeq_epi8(_mm256_max_epu8(next, threshold), next);
+        const __m256i cased = _mm256_or_si256(_mm256_andnot_si256(keeps3, isLead3), isLead4);
+        if (!_mm256_testz_si256(cased, cased)) {
+            while ((*p & 0xC0u) == 0x80u)  // the rest of a code point of the block before
+                ++p;
+            p = MapCodePointsInPlace<mode>(p, end - p > 32 ? p + 32 : end, end, stopped);
+            if (stopped)
+                return p;
+            continue;
+        }
+        const __m256i letters =
+            _mm256_and_si256(_mm256_cmpgt_epi8(bytes, beforeFirst), _mm256_cmpgt_epi8(afterLast, bytes));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                            _mm256_xor_si256(bytes, _mm256_and_si256(letters, caseBit)));
+        unsigned twoByte = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(bytes, top3), lead2)));
+        for (; twoByte != 0; twoByte &= twoByte - 1) {
+            unsigned char* const at = p + __builtin_ctz(twoByte);
+            const std::uint16_t pair = pairs[(char32_t(at[0] & 0x1Fu) << 6) | (at[1] & 0x3Fu)];
+            if (pair == 0) {
+                // The text from here on is left as it was.
+                const unsigned from = ~((1u << (at - p)) - 1);
+                for (unsigned ascii = static_cast<unsigned>(_mm256_movemask_epi8(letters)) & from; ascii != 0;
+                     ascii &= ascii - 1)
+                    p[__builtin_ctz(ascii)] ^= 0x20;
+                stopped = true;
+                return at;
+            }
+            at[0] = static_cast<unsigned char>(pair >> 8);
+            at[1] = static_cast<unsigned char>(pair);
+        }
+        p += 32;
+    }
+    while (p != end && (*p & 0xC0u) == 0x80u)
+        ++p;
+    return p;
+}
+
+#endif
+
+template <CaseMode mode>
+std::size_t MapEachInPlace(char* text, std::size_t size)
+{
+    unsigned char* const start = reinterpret_cast<unsigned char*>(text);
+    unsigned char* p = start;
+    unsigned char* const end = p + size;
+    bool stopped = false;
+#ifdef LNW_VECTOR_CASE
+    if (HasWideCase())
+        p = MapBlocksInPlace<mode>(p, end, stopped);
+#endif
+    if (!stopped)
+        p = MapCodePointsInPlace<mode>(p, end, end, stopped);
     return static_cast<std::size_t>(p - start);
 }
 
@@ -424,6 +543,24 @@ void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& ou
 void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& out, WordState& state)
 {
     state = Convert(text, mode, out, state);
+}
+
+std::size_t ConvertUnicodeInPlaceByCodePoints(char* text, std::size_t size, CaseMode mode)
+{
+    unsigned char* const start = reinterpret_cast<unsigned char*>(text);
+    unsigned char* const end = start + size;
+    bool stopped = false;
+    switch (mode) {
+    case CaseMode::Upper:
+        return static_cast<std::size_t>(MapCodePointsInPlace<CaseMode::Upper>(start, end, end, stopped) - start);
+    case CaseMode::Lower:
+        return static_cast<std::size_t>(MapCodePointsInPlace<CaseMode::Lower>(start, end, end, stopped) - start);
+    case CaseMode::Normal:
+        return size;
+    case CaseMode::Capitalized:
+        break;
+    }
+    return 0;
 }
 
 std::size_t ConvertUnicodeInPlace(char* text, std::size_t size, CaseMode mode)

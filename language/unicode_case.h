@@ -21,6 +21,9 @@ void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& ou
 // converted, the rest untouched), or `size` when the whole text is done.
 // Capitalized is not done in place (0).
 std::size_t ConvertUnicodeInPlace(char* text, std::size_t size, CaseMode mode);
+// The same code point by code point, where ConvertUnicodeInPlace takes 32
+// bytes at a time when the processor can: the two give the same.
+std::size_t ConvertUnicodeInPlaceByCodePoints(char* text, std::size_t size, CaseMode mode);
 
 // The simple mappings and the letter test for one code point.
 char32_t UnicodeUpper(char32_t cp);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,71 @@ TEST(Utf8Transform, InPlaceConversionStopsAtTheFirstMappingOfAnotherLength)
         std::string text = row.text;
         EXPECT_EQ(ConvertUnicodeInPlace(text.data(), text.size(), row.mode), row.done) << row.text;
         EXPECT_EQ(text, row.after) << row.text;
+    }
+}
+
+// The conversion in place by blocks of 32 bytes gives what the one code
+// point by code point gives, and both what the conversion into a buffer
+// gives up to where they stop: every code point of the plane with the text
+// before it long enough for blocks, and random mixes of scripts with and
+// without case, of mappings of another length and of four-byte code points,
+// of every length up to 96 bytes.
+TEST(Utf8Transform, InPlaceByBlocksAsByCodePoints)
+{
+    auto expectSame = [](const std::string& text, CaseMode mode) {
+        std::string blocks = text;
+        std::string one = text;
+        const std::size_t doneBlocks = ConvertUnicodeInPlace(blocks.data(), blocks.size(), mode);
+        const std::size_t doneOne = ConvertUnicodeInPlaceByCodePoints(one.data(), one.size(), mode);
+        ASSERT_EQ(doneBlocks, doneOne) << text;
+        ASSERT_EQ(blocks, one) << text;
+        const std::string head = Converted(text.substr(0, doneOne), mode);
+        ASSERT_EQ(one.substr(0, doneOne), head) << text;
+        ASSERT_EQ(one.substr(doneOne), text.substr(doneOne)) << text;
+        if (doneOne < text.size()) {
+            const unsigned char lead = static_cast<unsigned char>(text[doneOne]);
+            const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            ASSERT_NE(Converted(text.substr(doneOne, length), mode).size(), length) << text;
+        }
+    };
+    const std::string before = "aZ\xc3\xa9\xc3\x89 \xd0\xb4\xd0\x94 \xce\xb1\xce\x91 \xe6\x9d\xb1\xed\x95\x9c x";
+    for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        std::string middle;
+        middle.resize(4);
+        middle.resize(EncodeCodePoint(cp, middle.data()));
+        for (CaseMode mode : {CaseMode::Upper, CaseMode::Lower})
+            expectSame(before + middle + before + "Q" + middle + before, mode);
+    }
+    const char* const pieces[] = {
+        "a", "Z", " ", "=", "q7", "\xc3\xa9", "\xc3\x89", "\xc3\x9f", "\xc3\xbf", "\xc2\xb5",
+        "\xc4\xb1", "\xc4\xb0", "\xc5\xbf", "\xc5\x80", "\xc5\x82", "\xce\xac", "\xcf\x82",
+        "\xce\xa3", "\xd0\xb4", "\xd0\x94", "\xd1\x91", "\xd0\x81", "\xe6\x9d\xb1",
+        "\xea\xb5\xad", "\xed\x95\x9c", "\xe3\x81\xb2", "\xea\x99\x80", "\xe1\xb8\x80",
+        "\xe2\x84\xa6", "\xe2\x84\xaa", "\xef\xbd\x81", "\xf0\x90\x90\x80", "\xf0\x9f\x98\x80",
+    };
+    constexpr std::size_t kPieces = sizeof pieces / sizeof pieces[0];
+    std::uint32_t seed = 12345;
+    auto random = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    auto keepsLength = [](const std::string& piece) {
+        return Converted(piece, CaseMode::Upper).size() == piece.size() &&
+               Converted(piece, CaseMode::Lower).size() == piece.size();
+    };
+    for (int round = 0; round < 20000; ++round) {
+        // Mostly text without mappings of another length, so that the
+        // blocks go far; one round in four with them.
+        std::string text;
+        const std::size_t length = random(97);
+        while (text.size() < length) {
+            const std::string piece = pieces[random(kPieces)];
+            text += round % 4 == 0 || keepsLength(piece) ? piece : "b";
+        }
+        for (CaseMode mode : {CaseMode::Upper, CaseMode::Lower})
+            expectSame(text, mode);
     }
 }
 
