@@ -21,18 +21,24 @@
 
 namespace {
 
-// The splitter is first laid out before the window has its size, which
+// The splitter is first laid out before the window has its size, and the
+// first show passes through sizes too small for both panes, each of which
 // pushes the sash to the side pane's least width: too narrow for both of
-// its tabs. Its first place is given again once the splitter is wide enough.
-void PlaceSashOnceWide(wxSplitterWindow& splitter, int pagesLeast)
+// its tabs. Until the user takes the sash (a press on the splitter itself is
+// one on its sash), each size wide enough for both panes gives the side
+// pane its first width again.
+void KeepFirstSashPlace(wxSplitterWindow& splitter, int pagesLeast)
 {
     const int wanted = splitter.FromDIP(280);
-    splitter.Bind(wxEVT_SIZE, [&splitter, wanted, pagesLeast, placed = false](wxSizeEvent& event) mutable {
+    auto taken = std::make_shared<bool>(false);
+    splitter.Bind(wxEVT_LEFT_DOWN, [taken](wxMouseEvent& event) {
+        *taken = true;
         event.Skip();
-        if (placed || event.GetSize().GetWidth() < wanted + pagesLeast)
-            return;
-        placed = true;
-        splitter.SetSashPosition(wanted);
+    });
+    splitter.Bind(wxEVT_SIZE, [&splitter, wanted, pagesLeast, taken](wxSizeEvent& event) {
+        event.Skip();
+        if (!*taken && event.GetSize().GetWidth() >= wanted + pagesLeast && splitter.GetSashPosition() != wanted)
+            splitter.SetSashPosition(wanted);
     });
 }
 
@@ -56,7 +62,7 @@ bool MyFrame::LoadSelectionViews()
     if (wxSplitterWindow* splitter = wxDynamicCast(FindWindow(XRCID("side_splitter")), wxSplitterWindow)) {
         const wxSize pages = fileNotebook->GetMinSize();
         splitter->SetMinSize(wxSize(splitter->GetMinimumPaneSize() + splitter->GetSashSize() + pages.x, pages.y));
-        PlaceSashOnceWide(*splitter, pages.x);
+        KeepFirstSashPlace(*splitter, pages.x);
     }
     selectionList = new SelectionList(filesPage, *views);
     if (!wxXmlResource::Get()->AttachUnknownControl("selection_list", selectionList, mainPanel))

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/notebook.h>
+#include <wx/splitter.h>
 
 #include "files/text_lines.h"
 #include "processing_journal.h"
@@ -214,3 +215,31 @@ TEST_F(SelectionTest, AskingHalvesDoNothingWhenTheDialogIsCancelled)
 }
 
 }  // namespace
+
+// A passing size too narrow for both panes, as the first show goes through,
+// leaves the side pane wide enough for both of its tabs once the window is
+// wide again; a sash the user has taken stays where the user puts it.
+TEST_F(SelectionTest, TheSidePaneKeepsItsFirstWidthUntilTheUserMovesTheSash)
+{
+    MyFrame* frame = harness.Open(MakeFiles({"a.txt"}));
+    wxWindow* side = frame->SideNotebook();
+    const int first = side->FromDIP(280);
+    const auto resize = [frame](int width) {
+        frame->SetSize(width, 560);
+        frame->Layout();
+        guitest::ProcessPending();
+    };
+    resize(900);
+    EXPECT_EQ(side->GetSize().GetWidth(), first);
+    resize(frame->GetMinSize().GetWidth());
+    resize(900);
+    EXPECT_EQ(side->GetSize().GetWidth(), first);
+
+    wxWindow* splitter = side->GetParent();
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetEventObject(splitter);
+    splitter->GetEventHandler()->ProcessEvent(press);
+    wxDynamicCast(splitter, wxSplitterWindow)->SetSashPosition(first + 60);
+    resize(910);
+    EXPECT_EQ(side->GetSize().GetWidth(), first + 60);
+}
