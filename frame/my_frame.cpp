@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 
@@ -26,6 +27,7 @@
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_TEXT(XRCID("command_line"), MyFrame::OnCommandLineText)
     EVT_TEXT_ENTER(XRCID("command_line"), MyFrame::OnCommandLineEnter)
+    EVT_CHECKBOX(XRCID("changed_only"), MyFrame::OnChangedOnly)
     EVT_BUTTON(XRCID("start"), MyFrame::OnStartProcessing)
     EVT_BUTTON(wxID_EXIT, MyFrame::OnExitCommand)
     EVT_BUTTON(wxID_PREFERENCES, MyFrame::OnPreferences)
@@ -155,6 +157,10 @@ bool MyFrame::LoadMainPanel()
     if (!rowDetail)
         return RefuseIncompletePanel("row_detail");
     rowDetail->SetFont(wxFontInfo(rowDetail->GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
+    changedOnly = wxDynamicCast(FindWindow(XRCID("changed_only")), wxCheckBox);
+    if (!changedOnly)
+        return RefuseIncompletePanel("changed_only");
+    changedOnly->SetValue(config->ChangedLinesOnly);
     files->ShowIn(*fileNotebook);
     return LoadSelectionViews();
 }

@@ -24,6 +24,7 @@ class RecentFiles;
 struct SyntaxError;
 class wxAboutDialogInfo;
 class wxBookCtrlEvent;
+class wxCheckBox;
 class wxHtmlHelpController;
 class wxHelpEvent;
 class wxListEvent;
@@ -177,6 +178,8 @@ public:
     void FillOldColumn();
     void OnCommandLineText(wxCommandEvent& event);
     void OnCommandLineEnter(wxCommandEvent& event);
+    // The list shows only the lines the command changes, or every line again.
+    void OnChangedOnly(wxCommandEvent& event);
     // Up and Down walk the commands used before; Ctrl+Z and Ctrl+Shift+Z
     // (or Ctrl+Y) undo and redo typing.
     void OnCommandLineKey(wxKeyEvent& event);
@@ -240,6 +243,7 @@ private:
     AllChangesList* allChanges = nullptr;
     wxTextCtrl* commandLine = nullptr;
     wxTextCtrl* rowDetail = nullptr;
+    wxCheckBox* changedOnly = nullptr;
     wxMenuBar* menuBar = nullptr;
     wxMenu* fileMenu = nullptr;
     wxMenu* helpMenu = nullptr;

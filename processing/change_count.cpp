@@ -13,6 +13,15 @@ void ChangeCount::Start(const PreviewLines& counted, const std::string& text, bo
     row = 0;
     changed = 0;
     tooLong = 0;
+    changedLines.clear();
+}
+
+void ChangeCount::KeepChangedLines(bool keep, std::uint64_t limit)
+{
+    keepChanged = keep;
+    keptLimit = limit;
+    if (!keep)
+        std::vector<std::uint64_t>().swap(changedLines);
 }
 
 bool ChangeCount::Advance(std::chrono::microseconds budget)
@@ -34,8 +43,11 @@ bool ChangeCount::Advance(std::chrono::microseconds budget)
                 continue;
             }
             command.Transform(line, output);
-            if (output != line)
-                ++changed;
+            if (output == line)
+                continue;
+            ++changed;
+            if (keepChanged && changedLines.size() < keptLimit)
+                changedLines.push_back(row);
         }
         lines->ReleaseBefore(line);
         if (std::chrono::steady_clock::now() >= deadline)

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/preview_lines.h"
 #include "language/command.h"
@@ -16,6 +17,10 @@ public:
     void Start(const PreviewLines& lines, const std::string& text, bool keepLineIfNoMatch,
                Characters characters = Characters::Utf8WhereValid);
     void Stop() { lines = nullptr; }
+    // From the next Start on, the changed lines' numbers are kept too, the
+    // first `limit` of them, for a list showing those lines only; without,
+    // none are kept.
+    void KeepChangedLines(bool keep, std::uint64_t limit);
 
     // Counts on until `budget` has passed or every line found so far is
     // counted; true when that is every line of the file.
@@ -28,6 +33,8 @@ public:
     std::uint64_t Changed() const { return changed; }
     // Lines too long for the preview, counted neither way.
     std::uint64_t TooLong() const { return tooLong; }
+    // The numbers of the changed lines counted so far, in order (see KeepChangedLines).
+    const std::vector<std::uint64_t>& ChangedLines() const { return changedLines; }
 
 private:
     const PreviewLines* lines = nullptr;
@@ -36,4 +43,7 @@ private:
     std::uint64_t row = 0;
     std::uint64_t changed = 0;
     std::uint64_t tooLong = 0;
+    bool keepChanged = false;
+    std::uint64_t keptLimit = 0;
+    std::vector<std::uint64_t> changedLines;
 };

@@ -116,6 +116,35 @@ void ExampleList::ShowTransformation(const std::string& text, bool keepLineIfNoM
     // A file of usual size is counted at once; a longer one on in idle time.
     preview.Count().Advance(kCountingOnKeystroke);
     NoteCommandText(shownCommand = text);
+    FollowChangedRows();
+    Refresh();
+}
+
+void ExampleList::ShowChangedOnly(bool on)
+{
+    if (on == preview.ChangedOnly())
+        return;
+    const long focused = GetFocusedItem();
+    const bool hadLine = focused >= 0 && static_cast<std::size_t>(focused) < preview.RowCount() && !showsNoLines;
+    const std::uint64_t focusedLine = hadLine ? preview.LineOfRow(static_cast<std::size_t>(focused)) : 0;
+    preview.ShowChangedOnly(on);
+    if (preview.FiltersRows())
+        preview.Count().Advance(kCountingOnKeystroke);
+    if (showsNoLines)
+        return;
+    SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    ShowRowCount(static_cast<long>(preview.RowCount()));
+    if (hadLine && preview.RowCount() > 0)
+        GoToLine(focusedLine);
+}
+
+// Showing changed lines only, the rows are those counted so far.
+void ExampleList::FollowChangedRows()
+{
+    if (showsNoLines || !preview.FiltersRows() || GetItemCount() == static_cast<long>(preview.RowCount()))
+        return;
+    SetItemCount(static_cast<long>(preview.RowCount()));
+    FitLineColumn();
     Refresh();
 }
 
@@ -211,7 +240,9 @@ PreviewState ExampleList::StatusState() const
     state.tooLong = preview.Count().TooLong();
     state.firstShown = window.First();
     state.shownRows = window.Rows();
-    state.rowLimit = window.RowLimit();
+    state.rowLimit = preview.FiltersRows() ? 0 : window.RowLimit();
+    state.changedOnly = preview.FiltersRows();
+    state.changedRowsCut = preview.ChangedRowsCut();
     return state;
 }
 
@@ -294,7 +325,7 @@ wxString ExampleList::OnGetItemText(long item, long column) const
         switch (column) {
         case LineColumn: {
             const RowWindow& window = preview.Window();
-            const wxString number = wxString::Format("%llu", static_cast<unsigned long long>(window.LineOfRow(row) + 1));
+            const wxString number = wxString::Format("%llu", static_cast<unsigned long long>(preview.LineOfRow(row) + 1));
             const std::size_t digits = Digits(window.LineCount());
             return wxString(' ', digits - std::min(digits, number.length())) + number +
                    (preview.Changes(row) ? kChangedMark : kUnchangedMark);
@@ -415,6 +446,7 @@ void ExampleList::OnIdle(wxIdleEvent& event)
         count.Stop();
         ReportMemoryErrorLater();
     }
+    FollowChangedRows();
     ShowStatus();
 }
 

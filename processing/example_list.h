@@ -64,6 +64,10 @@ public:
     // `text`.
     void ShowTransformation(const std::string& text, bool keepLineIfNoMatch, Characters characters);
     void ShowSyntaxError(const std::string& text, const SyntaxError& error);
+    // Only the rows whose line the command changes, as they are counted;
+    // the focused line, or the next changed one, keeps the focus.
+    void ShowChangedOnly(bool on);
+    bool ShowsChangedOnly() const { return preview.FiltersRows(); }
     // No line is loaded by choice: one row says so.
     void ShowNoLines();
     bool ShowsNoLines() const { return showsNoLines; }
@@ -96,6 +100,7 @@ private:
     PreviewState StatusState() const;
     wxString StatusText(const PreviewState& state) const;
     void ShowStatus();
+    void FollowChangedRows();
     // The file's line ends and encoding, "CR LF, UTF-8", for the status bar.
     wxString FileFactsText();
     bool RowChanges(std::size_t row) const;

@@ -44,7 +44,7 @@ void ExampleList::OnGrowTimer(wxTimerEvent&)
         growTimer.Start(kWatchMilliseconds);
     if (showsNoLines)
         return;
-    if (growth.lines) {
+    if (growth.lines || growth.encoding) {
         SetItemCount(static_cast<long>(preview.RowCount()));
         FitLineColumn();
     }
@@ -71,6 +71,8 @@ void ExampleList::GoToLineWhenFound(std::uint64_t line)
 
 void ExampleList::GoToLine(std::uint64_t line)
 {
+    if (preview.RowCount() == 0)
+        return;
     const std::uint64_t first = preview.Window().First();
     const long row = static_cast<long>(preview.ShowLine(line));
     if (preview.Window().First() != first)
@@ -87,7 +89,7 @@ void ExampleList::OnRowsKeyDown(wxKeyEvent& event)
 {
     const RowWindow& window = preview.Window();
     const int key = event.GetKeyCode();
-    if (!window.Limited() || showsNoLines ||
+    if (!window.Limited() || preview.FiltersRows() || showsNoLines ||
         (key != WXK_HOME && key != WXK_END && key != WXK_NUMPAD_HOME && key != WXK_NUMPAD_END)) {
         event.Skip();
         return;
@@ -98,7 +100,7 @@ void ExampleList::OnRowsKeyDown(wxKeyEvent& event)
 void ExampleList::FollowScrolling()
 {
     const RowWindow& window = preview.Window();
-    if (!window.Limited() || showsNoLines || GetItemCount() == 0)
+    if (!window.Limited() || preview.FiltersRows() || showsNoLines || GetItemCount() == 0)
         return;
     const long top = GetTopItem();
     const long page = std::max(1, GetCountPerPage());

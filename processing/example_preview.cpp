@@ -49,7 +49,24 @@ ExamplePreview::Growth ExamplePreview::Grow()
 
 std::size_t ExamplePreview::ShowLine(std::uint64_t line)
 {
+    if (FiltersRows()) {
+        const std::vector<std::uint64_t>& changed = changeCount.ChangedLines();
+        const auto place = std::lower_bound(changed.begin(), changed.end(), line);
+        const std::size_t row = static_cast<std::size_t>(place - changed.begin());
+        return row < changed.size() || row == 0 ? row : row - 1;
+    }
     return static_cast<std::size_t>(window.Show(line));
+}
+
+// The lines counted so far were not kept: they are counted again.
+void ExamplePreview::ShowChangedOnly(bool on)
+{
+    if (on == changedOnly)
+        return;
+    changedOnly = on;
+    changeCount.KeepChangedLines(on, window.RowLimit());
+    if (on && newContent == NewContent::Transformed)
+        ShowTransformation(shownText, shownKeepLine, shownCharacters);
 }
 
 void ExamplePreview::ShowOldOnly()
@@ -101,7 +118,7 @@ void ExamplePreview::ShowSyntaxError()
 
 RowText ExamplePreview::OldRow(std::size_t row) const
 {
-    return HasRow(row) ? Shown(lines.Line(window.LineOfRow(row))) : RowText();
+    return HasRow(row) ? Shown(lines.Line(LineOfRow(row))) : RowText();
 }
 
 RowText ExamplePreview::NewRow(std::size_t row) const
@@ -118,7 +135,7 @@ RowText ExamplePreview::NewRow(std::size_t row) const
     case NewContent::Transformed:
         break;
     }
-    return TransformedLine(window.LineOfRow(row)).text;
+    return TransformedLine(LineOfRow(row)).text;
 }
 
 const char* ExamplePreview::EncodingName() const
@@ -132,7 +149,7 @@ bool ExamplePreview::Detail(std::size_t row, LineDetail& detail) const
 {
     if (!HasRow(row))
         return false;
-    detail.line = window.LineOfRow(row);
+    detail.line = LineOfRow(row);
     const std::string_view bytes = lines.Line(detail.line);
     detail.oldBytes.assign(bytes.data(), bytes.size());
     detail.utf8 = shownAsUtf8;
@@ -149,7 +166,7 @@ bool ExamplePreview::Detail(std::size_t row, LineDetail& detail) const
 bool ExamplePreview::Changes(std::size_t row) const
 {
     return newContent == NewContent::Transformed && HasRow(row) &&
-           TransformedLine(window.LineOfRow(row)).changes;
+           TransformedLine(LineOfRow(row)).changes;
 }
 
 const ExamplePreview::NewRowText& ExamplePreview::TransformedLine(std::uint64_t line) const

@@ -32,7 +32,15 @@ public:
     void LetGoOfExample(bool keepShowing);
 
     const PreviewLines& Lines() const { return lines; }
-    std::size_t RowCount() const { return static_cast<std::size_t>(window.Rows()); }
+    std::size_t RowCount() const
+    {
+        return static_cast<std::size_t>(FiltersRows() ? changeCount.ChangedLines().size() : window.Rows());
+    }
+    // The line that row `row`, below RowCount(), stands for.
+    std::uint64_t LineOfRow(std::size_t row) const
+    {
+        return FiltersRows() ? changeCount.ChangedLines()[row] : window.LineOfRow(row);
+    }
     const RowWindow& Window() const { return window; }
     bool LineCountKnown() const { return lines.CountKnown(); }
 
@@ -42,7 +50,18 @@ public:
         bool encoding = false;  // a mapped file turned out not to be UTF-8
     };
     Growth Grow();
+    // With `on`, a transformation shows only the lines it changes, as they
+    // are counted (the first rowLimit of them); a syntax error, a refusal or
+    // no command shows every line as before.
+    void ShowChangedOnly(bool on);
+    bool ChangedOnly() const { return changedOnly; }
+    bool FiltersRows() const { return changedOnly && newContent == NewContent::Transformed; }
+    // More lines change than the rows hold: the first rowLimit of them are shown.
+    bool ChangedRowsCut() const { return FiltersRows() && changeCount.Changed() > RowCount(); }
+
     // Moves the rows' window so that `line` has a row; returns that row.
+    // Showing changed lines only, the row of the first changed line from
+    // `line` on, or of the last one.
     std::size_t ShowLine(std::uint64_t line);
     void CentreOn(std::uint64_t line) { window.CentreOn(line); }
 
@@ -109,6 +128,7 @@ private:
     PreviewLines lines;
     RowWindow window;
     bool holdsExample = false;
+    bool changedOnly = false;
     // Whether the rows shown take the file as UTF-8.
     bool shownAsUtf8 = true;
     wxString refusal;

@@ -106,6 +106,7 @@ void MyFrame::RefreshExample()
         ShowRowDetail();
         return;
     }
+    list->ShowChangedOnly(config->ChangedLinesOnly);
     FillOldColumn();
     const std::string text = Utf8Bytes(commandLine->GetValue());
     if (!command->Parse(text)) {
@@ -167,6 +168,16 @@ void MyFrame::OnCommandLineText(wxCommandEvent&)
     }
     if (ExampleList* list = CurrentExampleList())
         list->NoteCommandText(Utf8Bytes(commandLine->GetValue()));
+}
+
+void MyFrame::OnChangedOnly(wxCommandEvent& event)
+{
+    config->ChangedLinesOnly = event.IsChecked();
+    ExampleList* list = CurrentExampleList();
+    if (!list || config->LinesToLoadChoice() == LinesToLoad::None)
+        return;
+    list->ShowChangedOnly(config->ChangedLinesOnly);
+    ShowRowDetail();
 }
 
 void MyFrame::OnCommandLineEnter(wxCommandEvent&)

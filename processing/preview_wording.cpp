@@ -19,8 +19,28 @@ wxString Lines(std::uint64_t number)
     return GroupedNumber(number) + (number == 1 ? " line" : " lines");
 }
 
+// The rows hold the changed lines found so far: the first field says so.
+wxString ChangedOnlyText(const PreviewState& state)
+{
+    const bool done = state.counted >= state.lines && state.linesKnown;
+    if (done && state.changed == 0)
+        return state.tooLong > 0 ? "No line changes; " + Lines(state.tooLong) + " too long to preview."
+                                 : wxString("No line changes.");
+    wxString text = done ? "Changed lines only: " + GroupedNumber(state.changed) + " of " + Lines(state.lines)
+                         : "Changed lines found so far: " + GroupedNumber(state.changed) + ", in " +
+                               GroupedNumber(state.counted) + " of " + Lines(state.lines) +
+                               (state.linesKnown ? "..." : " found...");
+    if (state.changedRowsCut)
+        text += "; the first " + GroupedNumber(state.shownRows) + " shown";
+    if (state.tooLong > 0)
+        text += "; " + Lines(state.tooLong) + " too long to preview";
+    return text;
+}
+
 wxString ChangesText(const PreviewState& state)
 {
+    if (state.transformed && state.changedOnly)
+        return ChangedOnlyText(state);
     if (!state.transformed)
         return state.linesKnown ? wxString() : "Lines found so far: " + GroupedNumber(state.lines) + "...";
     wxString text;

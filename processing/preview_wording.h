@@ -26,6 +26,10 @@ struct PreviewState {
     std::uint64_t firstShown = 0;
     std::uint64_t shownRows = 0;
     std::uint64_t rowLimit = 0;
+    // The rows show only the lines the command changes; with changedRowsCut,
+    // the first `shownRows` of them.
+    bool changedOnly = false;
+    bool changedRowsCut = false;
 };
 wxString PreviewStatusText(const PreviewState& state);
 // The second field of the status bar: which lines the rows show, when the

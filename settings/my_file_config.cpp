@@ -120,6 +120,7 @@ const std::vector<Setting>& Settings()
         Flag(kWalkHiddenKey, &C::WalkHidden, false),
         Flag(kWalkIgnoreFilesKey, &C::WalkIgnoreFiles, true),
         Flag(kWalkSkipBinaryKey, &C::WalkSkipBinary, true),
+        Flag("/Look/Main/ExampleWindow/ChangedLinesOnly", &C::ChangedLinesOnly, false),
     };
     return settings;
 }

@@ -95,6 +95,8 @@ public:
     bool WalkHidden;
     bool WalkIgnoreFiles;
     bool WalkSkipBinary;
+    // The example list shows only the lines the command changes.
+    bool ChangedLinesOnly;
 
 private:
     void SetDefaults();

@@ -104,7 +104,7 @@ TEST_F(StartUpTest, StartsAtTheStoredStateAndShutDownWritesEveryKey)
 
     wxFileConfig written(wxEmptyString, wxEmptyString, guitest::UserConfigPath(), wxEmptyString,
                          wxCONFIG_USE_LOCAL_FILE);
-    EXPECT_EQ(written.GetNumberOfEntries(true), 30u);
+    EXPECT_EQ(written.GetNumberOfEntries(true), 31u);
     EXPECT_EQ(written.Read("/ProgramName", ""), "Linewright");
     EXPECT_EQ(written.Read("/ProgramVersion", ""), "0.01");
     EXPECT_EQ(written.Read("/Preferences/CommandLine/LastCommand", ""), "[U][T]");

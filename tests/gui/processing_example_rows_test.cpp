@@ -141,6 +141,27 @@ TEST(PreviewWording, NumbersStatusAndTooltips)
     const PreviewState allShown{false, false, true, 40, 40, 1, 0, true, 0, 40, 40};
     EXPECT_EQ(ShownLinesText(allShown), "");
 
+    // Showing changed lines only.
+    const struct {
+        PreviewState state;
+        wxString text;
+    } changedOnly[] = {
+        {{false, false, true, 3, 3, 1, 0, true, 0, 1, 0, true}, "Changed lines only: 1 of 3 lines"},
+        {{false, false, true, 3, 3, 0, 0, true, 0, 0, 0, true}, "No line changes."},
+        {{false, false, true, 3, 3, 0, 1, true, 0, 0, 0, true}, "No line changes; 1 line too long to preview."},
+        {{false, false, true, 2000000, 64000, 12, 0, true, 0, 12, 0, true},
+         "Changed lines found so far: 12, in 64,000 of 2,000,000 lines..."},
+        {{false, false, true, 5000, 64, 0, 0, false, 0, 0, 0, true},
+         "Changed lines found so far: 0, in 64 of 5,000 lines found..."},
+        {{false, false, true, 90000000, 90000000, 50000000, 0, true, 0, 40000000, 0, true, true},
+         "Changed lines only: 50,000,000 of 90,000,000 lines; the first 40,000,000 shown"},
+        {{false, false, false, 3, 0, 0, 0, true, 0, 3, 0, true}, ""},
+    };
+    for (const auto& row : changedOnly) {
+        EXPECT_EQ(PreviewStatusText(row.state), row.text);
+        EXPECT_EQ(ShownLinesText(row.state), "");
+    }
+
     EXPECT_EQ(CellToolTipText(false, 5, 1000, ""), "");
     EXPECT_EQ(CellToolTipText(true, 5000, 1000, "NUL"),
               "This line has 5,000 characters; the first 1,000 are shown.\nControl characters: NUL.");

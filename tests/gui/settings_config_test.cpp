@@ -53,6 +53,7 @@ const std::vector<std::string> allKeysInWritingOrder = {
     "/AddFolder/HiddenFiles",
     "/AddFolder/IgnoreFiles",
     "/AddFolder/SkipBinaryFiles",
+    "/Look/Main/ExampleWindow/ChangedLinesOnly",
 };
 
 std::vector<std::string> WithoutMainSizeAndPosition(std::vector<std::string> keys)
@@ -188,6 +189,21 @@ TEST(SettingsConfig, CharactersKeyIsReadOrMissing)
     EXPECT_TRUE(bytes->KeepLines);
 }
 
+// The changed-lines switch came later still: an older file shows every
+// line; the switch on is stored and read back.
+TEST(SettingsConfig, ChangedLinesOnlyIsStoredAndReadBack)
+{
+    auto older = StoreOverFile("[Look/Main/ExampleWindow/FirstColumn]\nWidth=120\n");
+    EXPECT_FALSE(older->ChangedLinesOnly);
+    EXPECT_EQ(older->FirstColumnWidth, 120);
+    older->ChangedLinesOnly = true;
+    older.reset();
+    EXPECT_EQ(ValueInText(FileText(), "/Look/Main/ExampleWindow/ChangedLinesOnly"), "1");
+    auto again = StoreOverFile(guitest::ReadBytes(ConfigPath()));
+    EXPECT_TRUE(again->ChangedLinesOnly);
+    EXPECT_EQ(again->FirstColumnWidth, 120);
+}
+
 TEST(SettingsConfig, LivesUnderXdgConfigHomeAndIsRegisteredWhileItLives)
 {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -238,7 +254,7 @@ TEST(SettingsConfig, KeysAreWrittenInTheirOrder)
         EXPECT_EQ(writes, c.expected) << "maximized " << c.maximized;
         EXPECT_EQ(SortedKeysOfText(saved), Sorted(c.expected)) << "maximized " << c.maximized;
     }
-    EXPECT_EQ(WithoutMainSizeAndPosition(allKeysInWritingOrder).size(), 26u);
+    EXPECT_EQ(WithoutMainSizeAndPosition(allKeysInWritingOrder).size(), 27u);
 }
 
 TEST(SettingsConfig, MaximizedKeepsThePreviousNormalGeometryInTheFile)
