@@ -8,7 +8,7 @@
 # failures, a folder added (the folder chooser, the walk choices, the walk's
 # progress window), the list of its many files, All changes and a row of it
 # opened, the manual, Open recent with a folder, the backups named at exit,
-# and a Latin-1 file refusing a command.
+# a Latin-1 file refusing a command, and the list showing changed lines only.
 # Needs: xvfb openbox xdotool imagemagick.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
@@ -195,6 +195,25 @@ program=\$!
 wait_for 'Linewright\$' >/dev/null
 xdotool mousemove 1200 850
 shot latin1-tab
+kill \$program 2>/dev/null; wait \$program 2>/dev/null
+
+# Changed lines only, switched on with its key, a row of it selected; then
+# at 800 pixels wide.
+printf 'name = one\n# KEPT\nsize = 1\n# KEPT TOO\nname = two\n' >switch.txt
+set_command '[U][T]'
+"$build/linewright" switch.txt &
+program=\$!
+window=\$(wait_for 'Linewright\$')
+xdotool windowactivate --sync "\$window" 2>/dev/null
+xdotool windowsize "\$window" 1100 640
+xdotool key --clearmodifiers alt+l
+sleep 0.5
+xdotool mousemove --window "\$window" 400 132 click 1
+xdotool mousemove 0 0
+shot changed-only
+xdotool windowsize "\$window" 800 600
+shot changed-only-800
+xdotool key --clearmodifiers alt+l
 kill \$program 2>/dev/null; wait \$program 2>/dev/null
 INNER
 xvfb-run -a -s "-screen 0 1280x900x24" bash "$work/session.sh"
