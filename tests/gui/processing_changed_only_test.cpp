@@ -122,6 +122,19 @@ TEST_F(ChangedOnly, RowsAreTheLinesTheRewriteChangesWithTheirNumbers)
     }
 }
 
+// With the first lines loaded, the changed ones among them.
+TEST_F(ChangedOnly, OfTheFirstLinesLoadedTheChangedOnes)
+{
+    harness.Config().ChangedLinesOnly = true;
+    harness.Config().WhatToLoad = 2;
+    harness.Config().LoadLinesCount = 3;
+    MyFrame* frame = Open("a\nB\nc\nd\n", "[U][T]");
+    ExampleList* list = List(frame);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(LineNumbers(list), (std::vector<std::uint64_t>{1, 3}));
+    EXPECT_EQ(Status(frame), "Changed lines only: 2 of 3 lines");
+}
+
 // Switched on and off, the focused line keeps its place where it has a row;
 // the detail below the list follows the row; going to a line goes to the
 // next changed one; the switch is kept in the store.
