@@ -77,14 +77,22 @@ TEST(LnwProgress, OnRequestInAFileIsPlainLines)
 {
     ScratchFolder folder;
     WriteBytes(folder / "a", "x\n");
+    const auto start = std::chrono::steady_clock::now();
     const LnwRun run = RunLnw({"-i", "--progress", "[T]!", folder / "a"});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(ReadBytes(folder / "a"), "x!\n");
     EXPECT_EQ(run.err.find_first_of("\r\033"), std::string::npos) << run.err;
-    const std::vector<std::string> lines = LinesOf(run.err);
-    ASSERT_EQ(lines.size(), 2u) << run.err;
-    EXPECT_EQ(lines[0].find("1 of 1 files, 1 of 1 MB, "), 0u) << lines[0];
-    EXPECT_EQ(lines[1] + "\n", kSummary);
+    std::vector<std::string> lines = LinesOf(run.err);
+    ASSERT_GE(lines.size(), 2u) << run.err;
+    EXPECT_EQ(lines.back() + "\n", kSummary);
+    lines.pop_back();
+    // A run slowed past a second (a busy machine's flush) shows the figures
+    // of the moment once a second before the last ones.
+    EXPECT_LE(lines.size(), 1 + static_cast<std::size_t>(seconds)) << run.err << seconds << " s";
+    EXPECT_EQ(lines.back().find("1 of 1 files, 1 of 1 MB, "), 0u) << run.err;
+    for (std::size_t line = 0; line + 1 < lines.size(); ++line)
+        EXPECT_EQ(lines[line].find(" of 1 files, "), 1u) << lines[line];
 }
 
 TEST(LnwProgress, InAFileAtMostOneLineASecondAndTheLastFigures)

@@ -222,9 +222,10 @@ TEST_F(ChangedOnly, RowsOfALongFileArriveAsTheyAreCounted)
             const long rows = list->GetItemCount();
             EXPECT_GE(rows, last) << "rows are only added";
             last = rows;
-            if (rows > 0)
+            if (rows > 0) {
                 EXPECT_EQ(list->GetItemText(rows - 1, Line).Trim(false).BeforeFirst(' '),
                           wxString::Format("%ld", (rows - 1) * kEvery + 1));
+            }
             const wxString status = Status(frame);
             if (status != done) {
                 sawPart = true;
