@@ -1,7 +1,6 @@
 #include "files/parallel_run.h"
 
 #include <sched.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -9,23 +8,9 @@
 #include <cerrno>
 #include <utility>
 
+#include "files/signals_blocked.h"
+
 namespace {
-
-// Blocks every signal in the calling thread, so that the handlers of the
-// program's main thread see them and no worker's system call is interrupted.
-class SignalsBlocked {
-public:
-    SignalsBlocked()
-    {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &previous);
-    }
-    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
-
-private:
-    sigset_t previous;
-};
 
 // On Linux a nice value belongs to one thread: this lowers the caller's
 // alone. Where it cannot, the thread keeps the priority it has.
