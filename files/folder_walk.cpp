@@ -10,11 +10,18 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "files/binary_files.h"
 #include "files/file_descriptor.h"
+#include "files/parallel_run.h"
 #include "files/regular_file.h"
+#include "files/signals_blocked.h"
 
 bool LooksBinary(const char* head, std::size_t size)
 {
@@ -133,7 +140,43 @@ bool ReadEntries(DIR* folder, std::vector<Entry>& entries)
 
 }  // namespace
 
-// One walk of one chosen folder.
+namespace {
+
+struct FolderTask;
+
+// What reading a folder found, in the order the walk hands it on.
+struct Finding {
+    enum class Kind { File, Problem, Folder };
+    Kind kind;
+    std::string path;  // as shown to the user
+    FileIdentity identity;  // of a file
+    std::string reason;  // of a problem
+    std::shared_ptr<FolderTask> folder;  // a subfolder, read by then or later
+};
+
+// One folder of a walk, read by whichever thread comes to it first; what it
+// holds waits there until the walking thread hands it on, in path order.
+struct FolderTask {
+    enum class State { Waiting, Running, Done };
+    std::string shown;  // as shown to the user
+    std::string inside;  // from the chosen folder ("" for the folder itself)
+    std::string base;  // from the top of the rules
+    FileIdentity identity;  // as met in its parent: the folder opened must be this one
+    const FolderTask* parent = nullptr;  // lives on while this one is read or handed on
+    IgnoreStack stack;  // the ignore files that apply in it, its own included once read
+    std::vector<std::unique_ptr<PatternList>> own;  // its own ignore files
+    std::vector<Finding> findings;
+    State state = State::Waiting;  // guarded by the pass's lock
+    bool cancelled = false;  // the reading stopped early
+};
+
+}  // namespace
+
+// One walk of one chosen folder. Its folders are read by several workers at
+// once (and by the walking thread whenever the folder it hands on next has
+// not been taken yet); the walking thread hands on what they find in path
+// order, and it alone notes identities, so that of a file's names the first
+// in path order is the one taken.
 class FolderWalk::Pass {
 public:
     Pass(FolderWalk& walk, const FileFound& found, const Problem& problem)
@@ -141,16 +184,22 @@ public:
     {
     }
 
+    ~Pass() { StopWorkers(); }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
     Result Run(const std::string& folder)
     {
-        FileDescriptor root(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        rootFolder = FileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat info;
-        if (!root.IsOpen() || fstat(root.Get(), &info) != 0) {
-            Report(folder, errno);
+        if (!rootFolder.IsOpen() || fstat(rootFolder.Get(), &info) != 0) {
+            Count(counters.problems);
+            if (problem)
+                problem(folder, SystemReason(errno));
             return Result::Unreadable;
         }
-        rootDevice = folderDevice = info.st_dev;
-        outputFolder = folder;
+        rootDevice = info.st_dev;
+        std::string outputFolder = folder;
         while (outputFolder.size() > 1 && outputFolder.back() == '/')
             outputFolder.pop_back();
         char resolved[PATH_MAX];
@@ -159,20 +208,27 @@ public:
         if (rules.ignoreFiles)
             FindRepository(folder);
         ReadUserPatterns();
-        ancestors.push_back(IdentityOf(info));
-        const bool whole = WalkFolder(root.Release(), outputFolder, prefix);
+        const auto root = std::make_shared<FolderTask>();
+        root->shown = outputFolder;
+        root->base = prefix;
+        root->identity = IdentityOf(info);
+        root->stack = stack;
+        StartWorkers();
+        const bool whole = HandOn(root);
+        StopWorkers();
         return whole ? Result::Done : Result::Cancelled;
     }
 
 private:
     bool Cancelled() const { return walk.cancel && walk.cancel->load(std::memory_order_relaxed); }
 
-    void Report(const std::string& path, int error)
+    void Note(FolderTask& task, const std::string& path, std::string reason)
     {
         Count(counters.problems);
-        if (problem)
-            problem(path, SystemReason(error));
+        task.findings.push_back(Finding{Finding::Kind::Problem, path, {}, std::move(reason), nullptr});
     }
+
+    void Report(FolderTask& task, const std::string& path, int error) { Note(task, path, SystemReason(error)); }
 
     // The rules of the repository that holds `folder`, if one does: the
     // ignore files of the folders above it up to the repository's top, and
@@ -232,137 +288,241 @@ private:
             includes.AddLines(pattern);
     }
 
-    // Pushes the folder's own ignore files; returns how many.
-    int PushIgnoreFiles(int folder, const std::string& base, const std::vector<Entry>& entries,
-                        std::vector<std::unique_ptr<PatternList>>& own)
+    // One worker for each processor the process may run on; none where it
+    // may run on one only (the walking thread then reads every folder).
+    void StartWorkers()
     {
-        int pushed = 0;
+        const unsigned count = ParallelRun::DefaultWorkers();
+        if (count < 2)
+            return;
+        SignalsBlocked blocked;
+        for (unsigned worker = 0; worker < count; ++worker) {
+            try {
+                workers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;  // fewer workers; the walking thread reads what they leave
+            }
+        }
+    }
+
+    void StopWorkers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+            queue.clear();
+        }
+        workReady.notify_all();
+        for (std::thread& worker : workers)
+            worker.join();
+        workers.clear();
+    }
+
+    void Work()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            workReady.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (stopping)
+                return;
+            const std::shared_ptr<FolderTask> task = std::move(queue.front());
+            queue.pop_front();
+            if (task->state == FolderTask::State::Waiting)
+                ReadTask(*task, lock);
+        }
+    }
+
+    // Reads a waiting folder with `lock` released meanwhile, then queues its subfolders.
+    void ReadTask(FolderTask& task, std::unique_lock<std::mutex>& lock)
+    {
+        task.state = FolderTask::State::Running;
+        lock.unlock();
+        std::vector<std::shared_ptr<FolderTask>> subfolders;
+        ReadFolder(task, subfolders);
+        lock.lock();
+        for (std::shared_ptr<FolderTask>& subfolder : subfolders)
+            queue.push_back(std::move(subfolder));
+        task.state = FolderTask::State::Done;
+        if (!queue.empty())
+            workReady.notify_all();
+        taskDone.notify_all();
+    }
+
+    void WaitFor(FolderTask& task)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (task.state == FolderTask::State::Waiting)
+            ReadTask(task, lock);
+        taskDone.wait(lock, [&task] { return task.state == FolderTask::State::Done; });
+    }
+
+    // Hands on what the folder and its subfolders hold; false when cancelled.
+    bool HandOn(const std::shared_ptr<FolderTask>& task)
+    {
+        WaitFor(*task);
+        for (Finding& finding : task->findings) {
+            if (Cancelled())
+                return false;
+            switch (finding.kind) {
+            case Finding::Kind::File:
+                if (!walk.Take(finding.identity)) {
+                    Count(counters.repeats);
+                    break;
+                }
+                Count(counters.files);
+                if (found)
+                    found(WalkedFile{std::move(finding.path), finding.identity});
+                break;
+            case Finding::Kind::Problem:
+                if (problem)
+                    problem(finding.path, finding.reason);
+                break;
+            case Finding::Kind::Folder:
+                if (!HandOn(finding.folder))
+                    return false;
+                break;
+            }
+        }
+        if (task->cancelled)
+            return false;
+        // Its subfolders are all read and handed on: none needs it any more.
+        std::vector<Finding>().swap(task->findings);
+        return true;
+    }
+
+    // Opens the task's folder from the chosen one, as the folder its parent met.
+    int OpenTask(FolderTask& task)
+    {
+        const int fd = openat(rootFolder.Get(), task.inside.empty() ? "." : task.inside.c_str(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info;
+        if (fd < 0 || fstat(fd, &info) != 0) {
+            Report(task, task.shown, errno);
+            if (fd >= 0)
+                close(fd);
+            return -1;
+        }
+        if (!(IdentityOf(info) == task.identity)) {
+            Note(task, task.shown, "replaced by another folder during the walk");
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    void ReadFolder(FolderTask& task, std::vector<std::shared_ptr<FolderTask>>& subfolders)
+    {
+        const int fd = OpenTask(task);
+        if (fd < 0)
+            return;
+        DIR* folder = fdopendir(fd);
+        if (!folder) {
+            Report(task, task.shown, errno);
+            close(fd);
+            return;
+        }
+        std::unique_ptr<DIR, int (*)(DIR*)> owner(folder, closedir);
+        std::vector<Entry> entries;
+        if (!ReadEntries(folder, entries)) {
+            Report(task, task.shown, errno);
+            return;
+        }
+        Count(counters.folders);
+        if (rules.ignoreFiles)
+            PushIgnoreFiles(fd, task, entries);
+        for (const Entry& entry : entries) {
+            if (Cancelled()) {
+                task.cancelled = true;
+                return;
+            }
+            TakeEntry(fd, task, entry, subfolders);
+        }
+    }
+
+    void PushIgnoreFiles(int folder, FolderTask& task, const std::vector<Entry>& entries)
+    {
         for (const std::string* name : {&kGitIgnore, &kIgnore}) {
             const bool present = std::any_of(entries.begin(), entries.end(),
                                              [name](const Entry& entry) { return entry.name == *name; });
             std::string text;
             if (!present || !ReadWhole(folder, name->c_str(), text))
                 continue;
-            own.emplace_back(new PatternList{base, {}});
-            own.back()->AddLines(text);
-            stack.Push(own.back().get());
-            ++pushed;
+            task.own.emplace_back(new PatternList{task.base, {}});
+            task.own.back()->AddLines(text);
+            task.stack.Push(task.own.back().get());
         }
-        return pushed;
-    }
-
-    // Walks the open folder `fd` (taken over), shown as `shown`, at `base`
-    // from the top of the rules; false when cancelled.
-    bool WalkFolder(int fd, const std::string& shown, const std::string& base)
-    {
-        DIR* folder = fdopendir(fd);
-        if (!folder) {
-            Report(shown, errno);
-            close(fd);
-            return true;
-        }
-        std::unique_ptr<DIR, int (*)(DIR*)> owner(folder, closedir);
-        std::vector<Entry> entries;
-        if (!ReadEntries(folder, entries)) {
-            Report(shown, errno);
-            return true;
-        }
-        Count(counters.folders);
-        std::vector<std::unique_ptr<PatternList>> own;
-        const int pushed = rules.ignoreFiles ? PushIgnoreFiles(fd, base, entries, own) : 0;
-        bool whole = true;
-        for (const Entry& entry : entries) {
-            if (Cancelled()) {
-                whole = false;
-                break;
-            }
-            if (!TakeEntry(fd, entry, shown, base)) {
-                whole = false;
-                break;
-            }
-        }
-        for (int popped = 0; popped < pushed; ++popped)
-            stack.Pop();
-        return whole;
     }
 
     // Whether the rules leave out the path `path` (from the top).
-    bool LeftOut(const std::string& path, bool isFolder)
+    bool LeftOut(const IgnoreStack& ignoreStack, const std::string& path, bool isFolder)
     {
         if (JudgeByList(excludes, path, isFolder) == IgnoreVerdict::Ignored) {
             Count(counters.excluded);
             return true;
         }
-        if (rules.ignoreFiles && stack.Judge(path, isFolder) == IgnoreVerdict::Ignored) {
+        if (rules.ignoreFiles && ignoreStack.Judge(path, isFolder) == IgnoreVerdict::Ignored) {
             Count(counters.ignored);
             return true;
         }
         return false;
     }
 
-    // False when cancelled.
-    bool TakeEntry(int folder, const Entry& entry, const std::string& shown, const std::string& base)
+    void TakeEntry(int folder, FolderTask& task, const Entry& entry,
+                   std::vector<std::shared_ptr<FolderTask>>& subfolders)
     {
         if (entry.name == kGitFolder || (entry.name[0] == '.' && !rules.hidden)) {
             if (!rules.hidden)
                 Count(counters.hidden);
-            return true;
+            return;
         }
         unsigned char type = entry.type;
         struct stat info;
         bool stated = false;
-        if (type == DT_UNKNOWN) {
+        if (type == DT_UNKNOWN || type == DT_DIR) {
             if (fstatat(folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-                Report(ShownChild(shown, entry.name), errno);
-                return true;
+                Report(task, ShownChild(task.shown, entry.name), errno);
+                return;
             }
             stated = true;
             type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : S_ISLNK(info.st_mode) ? DT_LNK : DT_FIFO;
         }
-        const std::string path = Joined(base, entry.name);
+        const std::string path = Joined(task.base, entry.name);
         if (type == DT_DIR) {
-            if (!rules.recursive || LeftOut(path, true))
-                return true;
-            return EnterFolder(folder, entry, ShownChild(shown, entry.name), path);
+            if (rules.recursive && !LeftOut(task.stack, path, true))
+                MeetFolder(task, entry, info, path, subfolders);
+            return;
         }
         if (type == DT_LNK) {
             stated = fstatat(folder, entry.name.c_str(), &info, 0) == 0;
             if (stated && S_ISDIR(info.st_mode)) {
                 Count(counters.linkedFolders);
-                return true;
+                return;
             }
             if (!stated || !S_ISREG(info.st_mode)) {
                 Count(counters.special);
-                return true;
+                return;
             }
-            if (LinksInside(ShownChild(shown, entry.name))) {
+            if (LinksInside(ShownChild(task.shown, entry.name))) {
                 Count(counters.repeats);  // the walk meets the file under its own name
-                return true;
+                return;
             }
         } else if (type != DT_REG) {
             Count(counters.special);
-            return true;
+            return;
         }
-        if (LeftOut(path, false))
-            return true;
+        if (LeftOut(task.stack, path, false))
+            return;
         if (!includes.patterns.empty() && JudgeByList(includes, path, false) != IgnoreVerdict::Ignored) {
             Count(counters.excluded);
-            return true;
+            return;
         }
-        FileIdentity identity{folderDevice, entry.inode};
+        FileIdentity identity{task.identity.device, entry.inode};
         if (stated)
             identity = IdentityOf(info);
-        const std::string shownPath = ShownChild(shown, entry.name);
-        if (!rules.binary && !CheckText(folder, entry, type == DT_LNK, shownPath, identity))
-            return true;
-        if (!walk.Take(identity)) {
-            Count(counters.repeats);
-            return true;
-        }
-        Count(counters.files);
-        if (found)
-            found(WalkedFile{shownPath, identity});
-        return true;
+        std::string shownPath = ShownChild(task.shown, entry.name);
+        if (!rules.binary && !CheckText(folder, task, entry, type == DT_LNK, shownPath, identity))
+            return;
+        task.findings.push_back(Finding{Finding::Kind::File, std::move(shownPath), identity, {}, nullptr});
     }
 
     // Whether the link `path` names a file inside the chosen folder.
@@ -377,14 +537,14 @@ private:
     }
 
     // Reads the file's first bytes: false (counted) for a binary or unreadable one.
-    bool CheckText(int folder, const Entry& entry, bool link, const std::string& shownPath,
+    bool CheckText(int folder, FolderTask& task, const Entry& entry, bool link, const std::string& shownPath,
                    FileIdentity& identity)
     {
         FileDescriptor file(openat(folder, entry.name.c_str(),
                                    O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (link ? 0 : O_NOFOLLOW)));
         struct stat info;
         if (!file.IsOpen() || fstat(file.Get(), &info) != 0) {
-            Report(shownPath, errno);
+            Report(task, shownPath, errno);
             return false;
         }
         if (!S_ISREG(info.st_mode)) {
@@ -394,7 +554,7 @@ private:
         identity = IdentityOf(info);
         bool binary = false;
         if (!HeadLooksBinary(file.Get(), binary)) {
-            Report(shownPath, errno);
+            Report(task, shownPath, errno);
             return false;
         }
         if (binary) {
@@ -404,33 +564,30 @@ private:
         return true;
     }
 
-    bool EnterFolder(int parent, const Entry& entry, const std::string& shown, const std::string& path)
+    // A subfolder `info` tells of: queued to be read unless it lies on
+    // another file system or is one of the folders it is inside (mounted
+    // inside itself).
+    void MeetFolder(FolderTask& task, const Entry& entry, const struct stat& info, const std::string& path,
+                    std::vector<std::shared_ptr<FolderTask>>& subfolders)
     {
-        const int fd = openat(parent, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat info;
-        if (fd < 0 || fstat(fd, &info) != 0) {
-            Report(shown, errno);
-            if (fd >= 0)
-                close(fd);
-            return true;
-        }
         if (info.st_dev != rootDevice && !rules.otherFileSystems) {
             Count(counters.otherFileSystems);
-            close(fd);
-            return true;
+            return;
         }
         const FileIdentity identity = IdentityOf(info);
-        if (std::find(ancestors.begin(), ancestors.end(), identity) != ancestors.end()) {
-            close(fd);  // a folder mounted inside itself
-            return true;
+        for (const FolderTask* outer = &task; outer; outer = outer->parent) {
+            if (outer->identity == identity)
+                return;
         }
-        ancestors.push_back(identity);
-        const dev_t outer = folderDevice;
-        folderDevice = info.st_dev;
-        const bool whole = WalkFolder(fd, shown, path);
-        folderDevice = outer;
-        ancestors.pop_back();
-        return whole;
+        auto subfolder = std::make_shared<FolderTask>();
+        subfolder->shown = ShownChild(task.shown, entry.name);
+        subfolder->inside = Joined(task.inside, entry.name);
+        subfolder->base = path;
+        subfolder->identity = identity;
+        subfolder->parent = &task;
+        subfolder->stack = task.stack;
+        task.findings.push_back(Finding{Finding::Kind::Folder, subfolder->shown, {}, {}, subfolder});
+        subfolders.push_back(std::move(subfolder));
     }
 
     FolderWalk& walk;
@@ -438,16 +595,21 @@ private:
     Counters& counters;
     const FileFound& found;
     const Problem& problem;
+    FileDescriptor rootFolder;
     dev_t rootDevice = 0;
-    dev_t folderDevice = 0;
-    std::string outputFolder;
     std::string realRoot;  // the chosen folder, links resolved
     std::string prefix;  // the chosen folder from the top of the rules
-    IgnoreStack stack;
+    IgnoreStack stack;  // the ignore files above the chosen folder
     std::vector<std::unique_ptr<PatternList>> parentLists;
     PatternList excludes;
     PatternList includes;
-    std::vector<FileIdentity> ancestors;
+
+    std::mutex mutex;
+    std::condition_variable workReady;
+    std::condition_variable taskDone;
+    std::deque<std::shared_ptr<FolderTask>> queue;  // folders met, not yet read
+    bool stopping = false;
+    std::vector<std::thread> workers;
 };
 
 FolderWalk::FolderWalk(const WalkRules& rules, const std::atomic<bool>* cancel)

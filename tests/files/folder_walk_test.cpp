@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -219,6 +220,38 @@ TEST(FolderWalk, TheRulesOfTheRepositoryAboveTheFolderApply)
                             });
     const WalkResult walked = WalkTree(folder / "sub", WalkRules());
     EXPECT_EQ(walked.files, (std::vector<std::string>{"c.txt", "keep.o"}));
+}
+
+// Many folders, read by several workers at once, still come out in path
+// order, and of a file's two names the first in path order is the one taken.
+TEST(FolderWalk, ManyFoldersComeOutInPathOrderWithTheFirstNameOfARepeat)
+{
+    ScratchFolder folder;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> expected;
+    char name[32];
+    for (int outer = 0; outer < 30; ++outer) {
+        for (int inner = 0; inner < 4; ++inner) {
+            for (int file = 0; file < 3; ++file) {
+                std::snprintf(name, sizeof name, "d%02d/e%d/f%d", outer, inner, file);
+                files.emplace_back(name, std::string(name) + "\n");
+                expected.push_back(name);
+            }
+        }
+        std::snprintf(name, sizeof name, "d%02d/top", outer);
+        files.emplace_back(name, "t\n");
+        expected.push_back(name);
+    }
+    MakeTree(folder.Path(), files);
+    ASSERT_EQ(link((folder / "d00/e0/f0").c_str(), (folder / "d29/e3/g").c_str()), 0);
+    for (bool binary : {false, true}) {
+        WalkRules rules;
+        rules.binary = binary;
+        const WalkResult walked = WalkTree(folder.Path(), rules);
+        EXPECT_EQ(walked.files, expected);
+        EXPECT_EQ(walked.counts.repeats, 1u);
+        EXPECT_EQ(walked.counts.folders, 1u + 30 * 5);
+    }
 }
 
 // /dev usually holds folders mounted from other file systems (pts, shm).
