@@ -274,7 +274,7 @@ private:
 
     void AddList(const std::string& base, const std::string& text)
     {
-        parentLists.emplace_back(new PatternList{base, {}});
+        parentLists.emplace_back(new PatternList{base, {}, {}});
         parentLists.back()->AddLines(text);
         stack.Push(parentLists.back().get());
     }
@@ -447,7 +447,7 @@ private:
             std::string text;
             if (!present || !ReadWhole(folder, name->c_str(), text))
                 continue;
-            task.own.emplace_back(new PatternList{task.base, {}});
+            task.own.emplace_back(new PatternList{task.base, {}, {}});
             task.own.back()->AddLines(text);
             task.stack.Push(task.own.back().get());
         }

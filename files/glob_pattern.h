@@ -26,6 +26,11 @@ public:
     bool Matches(std::string_view relative, std::string_view name, bool folder) const;
 
     bool Negated() const { return negated; }
+    bool FoldersOnly() const { return foldersOnly; }
+    // A plain name matched at any depth (`Makefile`): that name, else empty.
+    std::string_view AnyDepthName() const { return kind == Kind::Literal && anyDepth ? literal : std::string_view(); }
+    // `*` and a plain ending matched at any depth (`*.o`): that ending, else empty.
+    std::string_view AnyDepthEnding() const { return kind == Kind::Suffix ? literal : std::string_view(); }
 
 private:
     enum class Kind { Literal, Suffix, Glob };

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "files/glob_pattern.h"
@@ -18,6 +22,16 @@ struct PatternList {
     // order mark at the start is skipped, lines end at LF (a CR before it is
     // dropped), blank lines and `#` comments hold no pattern.
     void AddLines(std::string_view text);
+
+    // The patterns by what a name must be like to match them, so that a
+    // path is tried only against those that may match it: positions in
+    // `patterns`, in their order. AddLines keeps it up to date.
+    struct Index {
+        std::unordered_map<std::size_t, std::vector<std::uint32_t>> byNameHash;  // plain names
+        std::array<std::vector<std::uint32_t>, 256> byLastByte;  // `*` and an ending, by its last byte
+        std::vector<std::uint32_t> others;
+    };
+    Index index;
 };
 
 // What the patterns say of one path.
