@@ -1,5 +1,6 @@
 #include "files/glob_pattern.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -241,6 +242,30 @@ bool HasGlobCharacters(std::string_view text)
     return text.find_first_of("*?[\\") != std::string_view::npos;
 }
 
+// The plain characters a glob starts with.
+std::string_view PlainStart(std::string_view glob)
+{
+    return glob.substr(0, std::min(glob.size(), glob.find_first_of("*?[\\")));
+}
+
+// The longest run of plain characters that a text matching `glob` holds:
+// one before the first set, between `*` and `?`. None for a glob with `\`
+// (escapes) or `**` (which may match nothing, slashes around it included).
+std::string_view PlainRunInside(std::string_view glob)
+{
+    if (glob.find('\\') != std::string_view::npos || glob.find("**") != std::string_view::npos)
+        return {};
+    glob = glob.substr(0, std::min(glob.size(), glob.find('[')));
+    std::string_view longest;
+    while (!glob.empty()) {
+        const std::size_t wild = std::min(glob.size(), glob.find_first_of("*?"));
+        if (wild > longest.size())
+            longest = glob.substr(0, wild);
+        glob.remove_prefix(std::min(glob.size(), wild + 1));
+    }
+    return longest;
+}
+
 }  // namespace
 
 bool PathPattern::Parse(std::string_view line)
@@ -268,6 +293,8 @@ bool PathPattern::Parse(std::string_view line)
         literal.assign(line.substr(1));
     } else {
         kind = Kind::Glob;
+        start.assign(PlainStart(line));
+        inside.assign(PlainRunInside(line));
     }
     return true;
 }
@@ -286,5 +313,7 @@ bool PathPattern::Matches(std::string_view relative, std::string_view name, bool
     case Kind::Glob:
         break;
     }
+    if (text.compare(0, start.size(), start) != 0 || (!inside.empty() && text.find(inside) == std::string_view::npos))
+        return false;
     return TerminatedGlobMatches(glob.c_str(), text);
 }

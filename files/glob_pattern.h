@@ -37,6 +37,10 @@ private:
 
     std::string glob;
     std::string literal;  // the name for Literal, the ending for Suffix
+    // For Glob: what a matching text starts with, and the longest run of
+    // plain characters it must hold (empty where no such run is known).
+    std::string start;
+    std::string inside;
     Kind kind = Kind::Glob;
     bool negated = false;
     bool foldersOnly = false;

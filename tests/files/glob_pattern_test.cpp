@@ -72,6 +72,18 @@ TEST(PathPattern, ReadsLinesAsGitDoes)
              {"\\#x", "#x", false, true, false},
              {"x   ", "x", false, true, false},
              {"x\\ ", "x ", false, true, false},
+             // Globs tried first by their plain start and a plain run they hold.
+             {"cscope.*", "a/cscope.out", false, true, false},
+             {"cscope.*", "ncscope.out", false, false, false},
+             {"*.c.[012]*.*", "x.c.1r.t", false, true, false},
+             {"*.c.[012]*.*", "x.c1r.t", false, false, false},
+             {"/arch/*/include/", "arch/x86/include", true, true, false},
+             {"/arch/*/include/", "arch/x86/includes", true, false, false},
+             {"a?c*d", "abxcd", false, false, false},
+             {"a?c*d", "abcxxd", false, true, false},
+             {"a/**/b", "a/b", false, true, false},
+             {"**/b", "b", false, true, false},
+             {"x*\\.o", "xy.o", false, true, false},
          }) {
         PathPattern pattern;
         ASSERT_TRUE(pattern.Parse(c.line)) << c.line;
