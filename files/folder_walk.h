@@ -56,8 +56,11 @@ struct WalkedFile {
 // and hands on the regular files its rules take, each file once. A link to
 // a file outside the chosen folder is taken (as the file it names); one to
 // a file inside it is not, so that a file goes by its own name (a patch
-// applies to it, not to a link); links to folders are not followed. May run on a worker thread: Counts and the cancel flag may be
-// used from any thread; the callbacks run on the walking thread.
+// applies to it, not to a link); links to folders are not followed. A
+// walk reads folders on threads of its own, one for each processor it may
+// run on, and hands on what they find in path order. May run on a worker
+// thread: Counts and the cancel flag may be used from any thread; the
+// callbacks run on the thread that called Walk.
 class FolderWalk {
 public:
     using FileFound = std::function<void(const WalkedFile& file)>;
