@@ -12,6 +12,7 @@
 #include "files/folder_walk.h"
 #include "files/parallel_run.h"
 #include "files/regular_file.h"
+#include "files/retry_interrupted.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ constexpr std::size_t kFilesPerUnit = 256;
 bool HeadLooksBinary(int fd, bool& binary)
 {
     char head[kBinaryCheckSize];
-    ssize_t got;
-    do
-        got = pread(fd, head, sizeof head, 0);
-    while (got < 0 && errno == EINTR);
+    const ssize_t got = RetryInterrupted([&] { return pread(fd, head, sizeof head, 0); });
     if (got < 0)
         return false;
     binary = LooksBinary(head, static_cast<std::size_t>(got));

@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "files/retry_interrupted.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ bool FileHoldsText(int fd, off_t from, std::string_view text, bool& holds, const
     for (;;) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             return true;
-        const ssize_t got = pread(fd, block.data() + kept, kBlockSize, from);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = RetryInterrupted([&] { return pread(fd, block.data() + kept, kBlockSize, from); });
         if (got < 0)
             return false;
         if (got == 0) {
