@@ -24,6 +24,12 @@ wxString Grouped(std::uint64_t number)
     return wxString::FromUTF8(GroupedNumber(number));
 }
 
+// "1 file", "2,500 files".
+wxString CountOfFiles(std::size_t count)
+{
+    return Grouped(count) + (count == 1 ? " file" : " files");
+}
+
 }  // namespace
 
 SelectionView::SelectionView(const FileSelection& files) : files(files), timer(this)
@@ -200,16 +206,13 @@ wxString SelectionView::TotalText() const
     text += ".";
     const std::size_t unreadable = changes.FilesUnreadable();
     const std::size_t refused = changes.FilesRefused();
-    if (unreadable > 0)
-        text += wxString::Format(" %s could not be read.", unreadable == 1 ? wxString("1 file")
-                                                                           : Grouped(unreadable) + " files");
-    if (refused > 0)
-        text += wxString::Format(" %s left alone (Latin-1 lacks a character of the command).",
-                                 refused == 1 ? wxString("1 file") : Grouped(refused) + " files");
     const std::size_t tooLong = changes.FilesTooLong();
+    if (unreadable > 0)
+        text += " " + CountOfFiles(unreadable) + " could not be read.";
+    if (refused > 0)
+        text += " " + CountOfFiles(refused) + " left alone (Latin-1 lacks a character of the command).";
     if (tooLong > 0)
-        text += wxString::Format(" %s a line too long to preview.",
-                                 tooLong == 1 ? wxString("1 file has") : Grouped(tooLong) + " files have");
+        text += " " + CountOfFiles(tooLong) + (tooLong == 1 ? " has" : " have") + " a line too long to preview.";
     if (changes.LinesNotListed() > 0)
         text += " The first " + Grouped(changes.TotalLines() - changes.LinesNotListed()) + " lines are listed.";
     return text;
@@ -232,7 +235,7 @@ void SelectionView::ShowSummary()
     if (!summary)
         return;
     const std::size_t count = files.Count();
-    wxString text = Grouped(count) + (count == 1 ? " file" : " files");
+    wxString text = CountOfFiles(count);
     if (list && static_cast<std::size_t>(list->RowCount()) != count)
         text += ", " + Grouped(static_cast<std::uint64_t>(list->RowCount())) + " shown";
     text += ".";
