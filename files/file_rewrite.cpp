@@ -100,10 +100,7 @@ bool FileRewrite::PrepareSteps()
         return false;
     }
     // Only a file that changes needs its backup name.
-    if (!BackupNameFree())
-        return Fail();
-    source.Reset();
-    return true;
+    return BackupNameFree() || Fail();
 }
 
 void FileRewrite::Abandon(const std::string& reason)

@@ -63,6 +63,9 @@ public:
     FileIdentity Original() const { return original; }
     FileIdentity Rewritten() const { return rewritten; }
     const std::string& File() const { return file; }
+    // The old file, still open: once the rename dropped its last name, the
+    // last close frees its blocks, which may wait for the disk.
+    FileDescriptor TakeOldFile() { return std::move(source); }
 
 private:
     template <typename Step>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "files/background_closer.h"
 #include "files/backup_clashes.h"
 #include "files/file_identity.h"
 #include "files/file_rewrite.h"
@@ -27,14 +28,22 @@ std::size_t DescriptorsForBatches()
     return std::max<std::size_t>(8, static_cast<std::size_t>(limit.rlim_cur / 2));
 }
 
+// The old files waiting for the closers: a part of the descriptors the
+// batches leave, and few enough that the disk space they hold is freed soon.
+std::size_t OldFilesWaitingToClose()
+{
+    return std::min<std::size_t>(4096, DescriptorsForBatches() / 2);
+}
+
 // Consecutive files, small enough that each worker gets several batches (a
 // stop then waits for little, and a short run is flushed file by file, as it
-// always was) and that the descriptors the batches hold open (two per file)
-// stay well within the process's limit with any number of workers. Larger
-// batches share one flush among more files.
+// always was) and that the descriptors the batches hold open (three per
+// file: its folder, the old file and the new) stay well within the process's
+// limit with any number of workers. Larger batches share one flush among
+// more files.
 std::vector<std::size_t> BatchStarts(std::size_t files, unsigned workers)
 {
-    const std::size_t most = std::min<std::size_t>(ParallelRewrite::kBatchFiles, DescriptorsForBatches() / 2 / workers);
+    const std::size_t most = std::min<std::size_t>(ParallelRewrite::kBatchFiles, DescriptorsForBatches() / 3 / workers);
     const std::size_t share = (files + 8 * workers - 1) / (8 * workers);
     const std::size_t size = std::max<std::size_t>(1, std::min(most, share));
     std::vector<std::size_t> starts;
@@ -62,7 +71,7 @@ ParallelRewrite::FileResult ResultOf(RewriteOutcome outcome)
 // The files of one batch written so far, waiting for their common flush.
 class ParallelRewrite::Pending {
 public:
-    explicit Pending(FileSystem& system) : batch(system) {}
+    Pending(FileSystem& system, BackgroundCloser& closer) : batch(system), closer(closer) {}
 
     void Add(std::size_t index, std::unique_ptr<FileRewrite> rewrite)
     {
@@ -88,8 +97,10 @@ public:
                     rewrite->Abandon(reason);
             }
         }
-        for (std::size_t at = 0; at < rewrites.size(); ++at)
+        for (std::size_t at = 0; at < rewrites.size(); ++at) {
             settle(indexes[at], *rewrites[at]);
+            closer.Close(rewrites[at]->TakeOldFile());
+        }
         rewrites.clear();
         indexes.clear();
         bytes = 0;
@@ -97,6 +108,7 @@ public:
 
 private:
     RewriteBatch batch;
+    BackgroundCloser& closer;
     std::vector<std::size_t> indexes;
     std::vector<std::unique_ptr<FileRewrite>> rewrites;
     std::uint64_t bytes = 0;
@@ -111,6 +123,7 @@ ParallelRewrite::ParallelRewrite(const std::vector<std::string>& paths, const Se
       progress(paths), sweep(new LeftoverSweep(system))
 {
     const unsigned workers = std::max(1u, settings.workers);
+    closer.reset(new BackgroundCloser(workers, OldFilesWaitingToClose()));
     writing.reset(new std::atomic<std::size_t>[workers]);
     for (unsigned worker = 0; worker < workers; ++worker) {
         writing[worker] = kNone;
@@ -153,7 +166,7 @@ RunProgress::Figures ParallelRewrite::Progress() const
 // renamed together: at the end, or whenever what waits grows large.
 int ParallelRewrite::RewriteBatchOf(std::size_t batch, unsigned worker)
 {
-    Pending pending(system);
+    Pending pending(system, *closer);
     const auto settle = [this](std::size_t index, FileRewrite& rewrite) {
         Outcome& outcome = outcomes[index];
         if (rewrite.Outcome() == RewriteOutcome::Rewritten && keepBackups) {

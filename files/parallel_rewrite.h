@@ -17,6 +17,7 @@
 #include "files/parallel_run.h"
 #include "files/run_progress.h"
 
+class BackgroundCloser;
 class Command;
 class LeftoverSweep;
 
@@ -114,6 +115,7 @@ private:
     std::vector<std::size_t> batchStarts;            // the first file of each batch, then the end
     RunProgress progress;
     std::unique_ptr<LeftoverSweep> sweep;  // shared by the workers
+    std::unique_ptr<BackgroundCloser> closer;  // shared by the workers: the old files
     std::atomic<bool> stopping{false};
     // Per worker, the file it writes now, or kNone.
     std::unique_ptr<std::atomic<std::size_t>[]> writing;
