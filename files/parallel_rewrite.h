@@ -27,7 +27,7 @@ class LeftoverSweep;
 // selection's order, exactly as a run of one file after the other gives them.
 // Each worker takes the files in batches of consecutive ones and flushes
 // them to disk together (RewriteBatch): all new files of a batch are written,
-// flushed at once, then renamed, then their folders flushed.
+// flushed at once, then renamed, then flushed once more.
 // A file named twice (by identity, as the run starts) is rewritten once; its
 // later names get a warning and count neither as rewritten nor as failed. So
 // do names that clash with the run's own backups (BackupClashesOf).

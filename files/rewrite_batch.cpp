@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <map>
 
-#include "files/file_identity.h"
 
 void RewriteBatch::Add(FileRewrite& rewrite)
 {
@@ -41,29 +40,36 @@ void RewriteBatch::FlushNewFiles()
     }
 }
 
-// Each folder once, by identity; some file systems cannot sync a folder at
-// all, which is no failure.
+// Each folder once: one file's alone by itself; several files' by one
+// syncfs per file system, since a journaling file system commits its whole
+// journal for each folder flushed. Some file systems cannot sync a folder
+// at all, which is no failure.
 void RewriteBatch::FlushFolders(std::vector<std::string>& keptBackups)
 {
-    std::map<FileIdentity, std::string> problems;
+    std::map<dev_t, std::string> problems;
     for (FileRewrite* rewrite : pending) {
         if (rewrite->Outcome() != RewriteOutcome::Rewritten)
             continue;
         struct stat info {};
         std::string problem = TroubleOf([&] { return system.Stat(rewrite->Folder(), info); });
         if (problem.empty()) {
-            const auto found = problems.find(IdentityOf(info));
-            if (found != problems.end()) {
+            const auto found = problems.find(info.st_dev);
+            if (found != problems.end())
                 problem = found->second;
-            } else {
-                problem = TroubleOf([&] { return system.Sync(rewrite->Folder()) == 0 || errno == EINVAL ? 0 : -1; });
-                problems[IdentityOf(info)] = problem;
-            }
+            else
+                problems[info.st_dev] = problem = TroubleOf([&] { return FlushFolder(rewrite->Folder()); });
         }
         rewrite->Finish(problem);
         if (!rewrite->KeptBackup().empty())
             keptBackups.push_back(rewrite->KeptBackup());
     }
+}
+
+int RewriteBatch::FlushFolder(int folder)
+{
+    if (pending.size() > 1)
+        return system.SyncFileSystem(folder);
+    return system.Sync(folder) == 0 || errno == EINVAL ? 0 : -1;
 }
 
 RewriteOutcome RewriteAlone(FileRewrite& rewrite, bool keepBackup, std::vector<std::string>& keptBackups,

@@ -8,8 +8,8 @@
 
 // Rewrites that share their flushes to disk. The new files of all of them
 // are written first (FileRewrite::Prepare); then one flush makes them all
-// durable, then each is renamed over its name, then each folder is flushed
-// once. A kill at any moment leaves every name whole: a name changes only by
+// durable, then each is renamed over its name, then one more flush makes
+// the renames durable. A kill at any moment leaves every name whole: a name changes only by
 // a rename of a new file that is on disk already.
 class RewriteBatch {
 public:
@@ -26,6 +26,7 @@ public:
 private:
     void FlushNewFiles();
     void FlushFolders(std::vector<std::string>& keptBackups);
+    int FlushFolder(int folder);
 
     FileSystem& system;
     std::vector<FileRewrite*> pending;

@@ -146,8 +146,9 @@ TEST(ParallelRewrite, AFileNamedTwiceIsRewrittenOnce)
 }
 
 // Many files are flushed to disk together: per batch one flush of the file
-// system, then the renames, then one flush of the folder. A failed flush
-// fails the files of its batch alone, each left whole.
+// system, then the renames, then one more flush of the file system (not one
+// per folder). A failed flush fails the files of its batch alone, each left
+// whole.
 TEST(ParallelRewrite, FlushesEachBatchOnceBeforeItsRenames)
 {
     ScratchFolder folder;
@@ -171,7 +172,7 @@ TEST(ParallelRewrite, FlushesEachBatchOnceBeforeItsRenames)
             return 0;
         std::lock_guard<std::mutex> lock(mutex);
         calls.push_back(mark);
-        return mark == 'F' && ++flushes == 2 ? EIO : 0;  // the second batch's flush fails
+        return mark == 'F' && ++flushes == 3 ? EIO : 0;  // the second batch's first flush fails
     };
     ParallelRewrite run(paths, {"<[T]>", true, false, 1, {}, {}}, system);
     RecordingReporter reporter;
@@ -181,7 +182,7 @@ TEST(ParallelRewrite, FlushesEachBatchOnceBeforeItsRenames)
     const std::size_t batch = 16;
     std::string expected;
     for (std::size_t first = 0; first < count; first += batch)
-        expected += first == batch ? "F" : "F" + std::string(first + batch < count ? batch : batch - 1, 'r') + "D";
+        expected += first == batch ? "F" : "F" + std::string(first + batch < count ? batch : batch - 1, 'r') + "F";
     EXPECT_EQ(std::string(calls.begin(), calls.end()), expected);
     EXPECT_EQ(run.Rewritten(), count - batch - 1);
     EXPECT_EQ(run.Unchanged(), 1u);
