@@ -99,6 +99,11 @@ int FileSystem::Sync(int fd)
     return RetryInterrupted([&] { return fsync(fd); });
 }
 
+int FileSystem::StartWriteBack(int fd)
+{
+    return RetryInterrupted([&] { return sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); });
+}
+
 int FileSystem::SyncFileSystem(int fd)
 {
     return RetryInterrupted([&] { return syncfs(fd); });

@@ -34,6 +34,9 @@ public:
     virtual ssize_t Write(int fd, const char* data, std::size_t size);
     virtual int Sync(int fd);  // fsync
     virtual int SyncFileSystem(int fd);  // syncfs: everything written to the file system that holds fd
+    // sync_file_range(SYNC_FILE_RANGE_WRITE): starts writing fd's data to
+    // disk on the calling thread and returns without waiting for it.
+    virtual int StartWriteBack(int fd);
     virtual int Truncate(int fd, off_t size);  // ftruncate
     virtual int Lock(int fd, int operation);   // flock
     // The names in `directory` but "." and "..", in the order the system gives them.

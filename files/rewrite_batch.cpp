@@ -6,8 +6,12 @@
 #include <map>
 
 
+// The file's data starts on its way to disk here, on the thread that wrote
+// it: the batch's flush then waits for that, not for one system thread
+// writing the data of every worker's files. What fails here fails the flush.
 void RewriteBatch::Add(FileRewrite& rewrite)
 {
+    (void)system.StartWriteBack(rewrite.Replacement());
     pending.push_back(&rewrite);
 }
 
