@@ -4,6 +4,7 @@
 
 #include "app/launch_arguments.h"
 #include "app/linewright_app.h"
+#include "files/open_file_limit.h"
 #include "files/standard_descriptors.h"
 
 wxIMPLEMENT_APP_NO_MAIN(LinewrightApp);
@@ -29,6 +30,7 @@ void LogToolkitCheck(const wxString& file, int line, const wxString& function, c
 int main(int argc, char** argv)
 {
     OpenStandardDescriptors();
+    RaiseOpenFileLimit();
     const LaunchArguments arguments =
         ParseLaunchArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (arguments.action == LaunchArguments::Action::ShowHelp) {

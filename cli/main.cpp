@@ -20,6 +20,7 @@
 #include "cli/options.h"
 #include "cli/restore_mode.h"
 #include "cli/stderr_reporter.h"
+#include "files/open_file_limit.h"
 #include "files/standard_descriptors.h"
 #include "language/command.h"
 
@@ -105,6 +106,7 @@ int RunMode(const Options& options)
 int main(int argc, char** argv)
 {
     OpenStandardDescriptors();
+    RaiseOpenFileLimit();
     // A reader that went away (`lnw ... | head`) makes writes fail with EPIPE,
     // an error each write reports, instead of killing lnw mid-run.
     signal(SIGPIPE, SIG_IGN);
