@@ -7,6 +7,8 @@
 #   a command that changes few lines lnw --diff -r    vs rg -c  (target: within 2x)
 #   a command that changes every line lnw -i -r       vs find | xargs -0 -P2 sed -i
 #                                                      (target: 3x faster; backups kept and deleted)
+#   and what the disk alone takes to free the old files (rm -r) and to
+#   write the new ones durably (cp -a and sync)
 # Usage: bench/kernel-tree.sh BUILD_DIR
 set -euo pipefail
 source "$(dirname "$0")/common.sh" "$@"
@@ -50,7 +52,17 @@ sed_run="find $(q "$copy") -path $(q "$copy/.git") -prune -o -type f -print0 | x
 lnw_run="$(q "$lnw") -i -r --hidden --no-ignore 'X[T]' $(q "$copy") > /dev/null 2>&1"
 lnw_delete="$(q "$lnw") -i -r --hidden --no-ignore --delete-backups 'X[T]' $(q "$copy") > /dev/null 2>&1"
 hyperfine --style none --runs "$runs" --prepare "$prepare" --export-csv "$results/rewrite.csv" \
-  -n "sed -i" "$sed_run" -n "lnw -i" "$lnw_run" -n "lnw -i --delete-backups" "$lnw_delete" > /dev/null
+  -n "sed -i" "$sed_run" -n "lnw -i" "$lnw_run" -n "lnw -i --delete-backups" "$lnw_delete" \
+  -n "rm -r" "rm -r $(q "$copy")" > /dev/null
+# What the disk alone takes: rm -r frees the files of a copy, as a rewrite
+# that keeps no backups frees the old files (on a disk mounted with discard,
+# each waits for the device); cp -a and sync write a copy and make it
+# durable, as lnw does with the new files (sed leaves its writing to the
+# system, after it ends).
+written=$work/written
+hyperfine --style none --runs "$runs" --prepare "rm -rf $(q "$written") && sync" --export-csv "$results/write.csv" \
+  -n "cp -a + sync" "cp -a $(q "$tree") $(q "$written") && sync" > /dev/null
+rm -rf "$written"
 
 # The outputs: sed's tree against lnw's (backups deleted), and the diff
 # applied by patch to a fresh copy against lnw -i with the few-lines command.
@@ -87,6 +99,8 @@ row "find | xargs -P2 sed -i" "$sed" ""
 row "lnw -i -r" "$(median rewrite "lnw -i")" "$(ratio "$sed" "$(median rewrite "lnw -i")")x faster (target 3x)"
 row "lnw -i -r --delete-backups" "$(median rewrite "lnw -i --delete-backups")" \
   "$(ratio "$sed" "$(median rewrite "lnw -i --delete-backups")")x faster (target 3x)"
+row "rm -r (freeing alone)" "$(median rewrite "rm -r")" "$(ratio "$sed" "$(median rewrite "rm -r")")x faster than sed"
+row "cp -a + sync (writing alone)" "$(median write "cp -a + sync")" "$(ratio "$sed" "$(median write "cp -a + sync")")x faster than sed"
 echo
 echo "Same file list as fd: $list_differences differences."
 echo "rg counts $rg_lines matching lines; lnw --diff --stat: $lnw_total."

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Crash soak for `lnw -i -j 2` over a dozen files: each round starts it, sends
+# Crash soak for `lnw -i -j 2` over a dozen files (or as many as asked): each round starts it, sends
 # one signal at a random moment (from the start to a little past the time a
 # whole run takes) and waits for its end. Then every name must hold its whole
 # old or its whole new content; a name holding anything else is torn. Where a
@@ -11,8 +11,9 @@
 # backups, and how the runs ended: ran out (before the signal, or too late
 # for it), stopped at a safe point with the counts, or killed. Not a test:
 # run it by hand.
-# Usage: scripts/crash-soak.sh [rounds per signal] [megabytes per file] [lnw binary]
-#   (default 200 rounds of each signal, 2 MB, build/lnw)
+# Usage: scripts/crash-soak.sh [rounds per signal] [megabytes per file] [lnw binary] [files]
+#   (default 200 rounds of each signal, 2 MB, build/lnw, 12 files; with more files
+#   than 16 the files of each worker are flushed in batches of several)
 set -euo pipefail
 
 rounds=${1:-200}
@@ -20,7 +21,7 @@ megabytes=${2:-2}
 root=$(cd "$(dirname "$0")/.." && pwd)
 lnw=${3:-$root/build/lnw}
 command='<[T]>'
-files=12
+files=${4:-12}
 signals=(KILL TERM HUP INT)
 
 [[ -x "$lnw" ]] || { echo "No lnw at $lnw; build it with: make build" >&2; exit 1; }
