@@ -35,6 +35,12 @@ struct PlaneTable {
     std::uint16_t lowerPair[kTwoByteEnd];
     bool upperKeepsGroup[kGroups];
     bool lowerKeepsGroup[kGroups];
+    // The same mappings of two-byte code points as their bytes lie in
+    // memory, indexed by the two bytes so read with the bits that every
+    // such code point has alike left out.
+    static constexpr std::uint16_t kRawPairBits = 0x3F1F;
+    std::uint16_t upperRawPair[kRawPairBits + 1];
+    std::uint16_t lowerRawPair[kRawPairBits + 1];
     // For each lead byte E0 to EF, the lowest second byte from which on every
     // group of that lead keeps its code points (0xC0: none does), for the
     // test of 32 bytes at a time.
@@ -51,6 +57,11 @@ struct PlaneTable {
         for (char32_t cp = 0; cp < kTwoByteEnd; ++cp) {
             upperPair[cp] = Pair(cp, Upper(cp));
             lowerPair[cp] = Pair(cp, Lower(cp));
+        }
+        for (char32_t cp = 0x80; cp < kTwoByteEnd; ++cp) {
+            const std::uint16_t raw = RawBytes(Pair(cp, cp)) & kRawPairBits;
+            upperRawPair[raw] = RawBytes(upperPair[cp]);
+            lowerRawPair[raw] = RawBytes(lowerPair[cp]);
         }
         for (char32_t group = 0; group < kGroups; ++group) {
             upperKeepsGroup[group] = lowerKeepsGroup[group] = true;
@@ -92,6 +103,15 @@ struct PlaneTable {
         if (cp < 0x80 || mapped < 0x80 || mapped >= kTwoByteEnd)
             return 0;
         return static_cast<std::uint16_t>(((0xC0u | (mapped >> 6)) << 8) | (0x80u | (mapped & 0x3Fu)));
+    }
+    // The two bytes of `pair` (the lead in its high half; 0 for none), the
+    // lead first in memory, as a number.
+    static std::uint16_t RawBytes(std::uint16_t pair)
+    {
+        const unsigned char bytes[2] = {static_cast<unsigned char>(pair >> 8), static_cast<unsigned char>(pair)};
+        std::uint16_t raw;
+        std::memcpy(&raw, bytes, 2);
+        return raw;
     }
     static bool Letter(char32_t cp)
     {
@@ -295,75 +315,108 @@ unsigned char* MapCodePointsInPlace(unsigned char* p, unsigned char* stop, unsig
 
 bool HasWideCase()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
     return has;
 }
 
-// MapCodePointsInPlace by blocks of 32 bytes wherever a block holds only
-// ASCII, two-byte code points and three-byte ones of groups without case:
-// its ASCII letters switched all at once, its two-byte code points through
-// the table one after the other, with no branch on the kind of each code
-// point (where scripts mix in short words, that branch is mostly
-// mispredicted). Another block goes code point by code point. A code point
-// belongs to the block its first byte is in, and the bytes of a block are
-// tested as they were before any of it changed.
-template <CaseMode mode>
-__attribute__((target("avx2"))) unsigned char* MapBlocksInPlace(unsigned char* p, unsigned char* end,
-                                                                bool& stopped)
+#define LNW_WIDE __attribute__((target("avx2,bmi")))
+
+// Where the two-byte code points of the 32 bytes at `p` start, and whether
+// the block holds a three-byte code point of a group with case or a
+// four-byte one (`cased`), which the block mapping does not take.
+LNW_WIDE inline unsigned TwoByteLeads(const unsigned char* p, __m256i keepsFromLead, bool& cased)
 {
-    const PlaneTable& table = Table();
-    const std::uint16_t* const pairs = mode == CaseMode::Upper ? table.upperPair : table.lowerPair;
-    const unsigned char* const keepsFrom = mode == CaseMode::Upper ? table.upperKeepsFrom : table.lowerKeepsFrom;
-    __m128i keepsFromHalf;
-    std::memcpy(&keepsFromHalf, keepsFrom, 16);
-    const __m256i keepsFromLead = _mm256_broadcastsi128_si256(keepsFromHalf);
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    const __m256i high4 = _mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xF0)));
+    const __m256i isLead3 = _mm256_cmpeq_epi8(high4, _mm256_set1_epi8(static_cast<char>(0xE0)));
+    const __m256i isLead4 = _mm256_cmpeq_epi8(high4, _mm256_set1_epi8(static_cast<char>(0xF0)));
+    const __m256i threshold = _mm256_shuffle_epi8(keepsFromLead, _mm256_and_si256(bytes, _mm256_set1_epi8(0x0F)));
+    const __m256i keeps3 = _mm256_cmpeq_epi8(_mm256_max_epu8(next, threshold), next);
+    const __m256i withCase = _mm256_or_si256(_mm256_andnot_si256(keeps3, isLead3), isLead4);
+    cased = !_mm256_testz_si256(withCase, withCase);
+    const __m256i top3 = _mm256_and_si256(bytes, _mm256_set1_epi8(static_cast<char>(0xE0)));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(top3, _mm256_set1_epi8(static_cast<char>(0xC0)))));
+}
+
+// The ASCII letters from `p` to `end` switched to the other case, 32 bytes
+// at a time; other bytes are left as they are.
+template <CaseMode mode>
+LNW_WIDE void SwitchAsciiLetters(unsigned char* p, unsigned char* end)
+{
     const __m256i beforeFirst = _mm256_set1_epi8(mode == CaseMode::Upper ? 'a' - 1 : 'A' - 1);
     const __m256i afterLast = _mm256_set1_epi8(mode == CaseMode::Upper ? 'z' + 1 : 'Z' + 1);
     const __m256i caseBit = _mm256_set1_epi8(0x20);
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i top3 = _mm256_set1_epi8(static_cast<char>(0xE0));
-    const __m256i top4 = _mm256_set1_epi8(static_cast<char>(0xF0));
-    const __m256i lead2 = _mm256_set1_epi8(static_cast<char>(0xC0));
-    stopped = false;
-    while (end - p > 32) {
+    for (; end - p >= 32; p += 32) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-        const __m256i high4 = _mm256_and_si256(bytes, top4);
-        const __m256i isLead3 = _mm256_cmpeq_epi8(high4, top3);
-        const __m256i isLead4 = _mm256_cmpeq_epi8(high4, top4);
-        const __m256i threshold = _mm256_shuffle_epi8(keepsFromLead, _mm256_and_si256(bytes, nibble));
-        const __m256i keeps3 = _mm256_cmpeq_epi8(_mm256_max_epu8(next, threshold), next);
-        const __m256i cased = _mm256_or_si256(_mm256_andnot_si256(keeps3, isLead3), isLead4);
-        if (!_mm256_testz_si256(cased, cased)) {
-            while ((*p & 0xC0u) == 0x80u)  // the rest of a code point of the block before
-                ++p;
-            p = MapCodePointsInPlace<mode>(p, end - p > 32 ? p + 32 : end, end, stopped);
-            if (stopped)
-                return p;
-            continue;
-        }
         const __m256i letters =
             _mm256_and_si256(_mm256_cmpgt_epi8(bytes, beforeFirst), _mm256_cmpgt_epi8(afterLast, bytes));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
                             _mm256_xor_si256(bytes, _mm256_and_si256(letters, caseBit)));
-        unsigned twoByte = static_cast<unsigned>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(bytes, top3), lead2)));
-        for (; twoByte != 0; twoByte &= twoByte - 1) {
-            unsigned char* const at = p + __builtin_ctz(twoByte);
-            const std::uint16_t pair = pairs[(char32_t(at[0] & 0x1Fu) << 6) | (at[1] & 0x3Fu)];
-            if (pair == 0) {
-                // The text from here on is left as it was.
-                const unsigned from = ~((1u << (at - p)) - 1);
-                for (unsigned ascii = static_cast<unsigned>(_mm256_movemask_epi8(letters)) & from; ascii != 0;
-                     ascii &= ascii - 1)
-                    p[__builtin_ctz(ascii)] ^= 0x20;
-                stopped = true;
-                return at;
-            }
-            at[0] = static_cast<unsigned char>(pair >> 8);
-            at[1] = static_cast<unsigned char>(pair);
+    }
+    for (; p != end; ++p) {
+        const char c = static_cast<char>(*p);
+        *p = static_cast<unsigned char>(mode == CaseMode::Upper ? ToAsciiUpper(c) : ToAsciiLower(c));
+    }
+}
+
+// The two-byte code points starting at the bits of `leads` from `p` on,
+// through the table of their bytes as they lie, until one whose mapping has
+// another length: gives where that one starts, or null.
+LNW_WIDE inline unsigned char* MapTwoByteCodePoints(unsigned char* p, std::uint64_t leads,
+                                                    const std::uint16_t* rawPairs)
+{
+    for (; leads != 0; leads = _blsr_u64(leads)) {
+        unsigned char* const at = p + _tzcnt_u64(leads);
+        std::uint16_t bytes;
+        std::memcpy(&bytes, at, 2);
+        const std::uint16_t mapped = rawPairs[bytes & PlaneTable::kRawPairBits];
+        if (mapped == 0)
+            return at;
+        std::memcpy(at, &mapped, 2);
+    }
+    return nullptr;
+}
+
+// MapCodePointsInPlace by blocks of 64 bytes wherever a block holds only
+// ASCII, two-byte code points and three-byte ones of groups without case:
+// its two-byte code points are found all at once and mapped one after the
+// other through the table, then its ASCII letters switched 32 at a time,
+// with no branch on the kind of each code point (where scripts mix in short
+// words, that branch is mostly mispredicted); the blocks are that long so
+// that the end of the loop over their code points is seldom mispredicted.
+// Another block goes code point by code point for its first 32 bytes. A
+// code point belongs to the block its first byte is in.
+template <CaseMode mode>
+LNW_WIDE unsigned char* MapBlocksInPlace(unsigned char* p, unsigned char* end, bool& stopped)
+{
+    const PlaneTable& table = Table();
+    const std::uint16_t* const rawPairs = mode == CaseMode::Upper ? table.upperRawPair : table.lowerRawPair;
+    const unsigned char* const keepsFrom = mode == CaseMode::Upper ? table.upperKeepsFrom : table.lowerKeepsFrom;
+    __m128i keepsFromHalf;
+    std::memcpy(&keepsFromHalf, keepsFrom, 16);
+    const __m256i keepsFromLead = _mm256_broadcastsi128_si256(keepsFromHalf);
+    stopped = false;
+    while (end - p > 64) {
+        bool casedLow = false;
+        bool casedHigh = false;
+        const std::uint64_t leads = TwoByteLeads(p, keepsFromLead, casedLow) |
+                                    std::uint64_t(TwoByteLeads(p + 32, keepsFromLead, casedHigh)) << 32;
+        if (casedLow || casedHigh) {
+            while ((*p & 0xC0u) == 0x80u)  // the rest of a code point of the block before
+                ++p;
+            p = MapCodePointsInPlace<mode>(p, p + 32, end, stopped);
+            if (stopped)
+                return p;
+            continue;
         }
-        p += 32;
+        if (unsigned char* const other = MapTwoByteCodePoints(p, leads, rawPairs)) {
+            SwitchAsciiLetters<mode>(p, other);
+            stopped = true;
+            return other;
+        }
+        SwitchAsciiLetters<mode>(p, p + 64);
+        p += 64;
     }
     while (p != end && (*p & 0xC0u) == 0x80u)
         ++p;

@@ -227,30 +227,35 @@ TEST(Utf8Transform, InPlaceConversionStopsAtTheFirstMappingOfAnotherLength)
     }
 }
 
+// The conversion in place by blocks gives what the one code point by code
+// point gives, and both what the conversion into a buffer gives up to where
+// they stop, which is before a mapping of another length.
+void ExpectInPlaceByBlocksAsByCodePoints(const std::string& text, CaseMode mode)
+{
+    std::string blocks = text;
+    std::string one = text;
+    const std::size_t doneBlocks = ConvertUnicodeInPlace(blocks.data(), blocks.size(), mode);
+    const std::size_t doneOne = ConvertUnicodeInPlaceByCodePoints(one.data(), one.size(), mode);
+    ASSERT_EQ(doneBlocks, doneOne) << text;
+    ASSERT_EQ(blocks, one) << text;
+    const std::string head = Converted(text.substr(0, doneOne), mode);
+    ASSERT_EQ(one.substr(0, doneOne), head) << text;
+    ASSERT_EQ(one.substr(doneOne), text.substr(doneOne)) << text;
+    if (doneOne < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[doneOne]);
+        const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        ASSERT_NE(Converted(text.substr(doneOne, length), mode).size(), length) << text;
+    }
+}
+
 // The conversion in place by blocks of 32 bytes gives what the one code
 // point by code point gives, and both what the conversion into a buffer
 // gives up to where they stop: every code point of the plane with the text
 // before it long enough for blocks, and random mixes of scripts with and
 // without case, of mappings of another length and of four-byte code points,
-// of every length up to 96 bytes.
+// of every length up to 200 bytes.
 TEST(Utf8Transform, InPlaceByBlocksAsByCodePoints)
 {
-    auto expectSame = [](const std::string& text, CaseMode mode) {
-        std::string blocks = text;
-        std::string one = text;
-        const std::size_t doneBlocks = ConvertUnicodeInPlace(blocks.data(), blocks.size(), mode);
-        const std::size_t doneOne = ConvertUnicodeInPlaceByCodePoints(one.data(), one.size(), mode);
-        ASSERT_EQ(doneBlocks, doneOne) << text;
-        ASSERT_EQ(blocks, one) << text;
-        const std::string head = Converted(text.substr(0, doneOne), mode);
-        ASSERT_EQ(one.substr(0, doneOne), head) << text;
-        ASSERT_EQ(one.substr(doneOne), text.substr(doneOne)) << text;
-        if (doneOne < text.size()) {
-            const unsigned char lead = static_cast<unsigned char>(text[doneOne]);
-            const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            ASSERT_NE(Converted(text.substr(doneOne, length), mode).size(), length) << text;
-        }
-    };
     const std::string before = "aZ\xc3\xa9\xc3\x89 \xd0\xb4\xd0\x94 \xce\xb1\xce\x91 \xe6\x9d\xb1\xed\x95\x9c x";
     for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF)
@@ -259,7 +264,7 @@ TEST(Utf8Transform, InPlaceByBlocksAsByCodePoints)
         middle.resize(4);
         middle.resize(EncodeCodePoint(cp, middle.data()));
         for (CaseMode mode : {CaseMode::Upper, CaseMode::Lower})
-            expectSame(before + middle + before + "Q" + middle + before, mode);
+            ExpectInPlaceByBlocksAsByCodePoints(before + middle + before + "Q" + middle + before, mode);
     }
     const char* const pieces[] = {
         "a", "Z", " ", "=", "q7", "\xc3\xa9", "\xc3\x89", "\xc3\x9f", "\xc3\xbf", "\xc2\xb5",
@@ -282,13 +287,44 @@ TEST(Utf8Transform, InPlaceByBlocksAsByCodePoints)
         // Mostly text without mappings of another length, so that the
         // blocks go far; one round in four with them.
         std::string text;
-        const std::size_t length = random(97);
+        const std::size_t length = random(200);
         while (text.size() < length) {
             const std::string piece = pieces[random(kPieces)];
             text += round % 4 == 0 || keepsLength(piece) ? piece : "b";
         }
         for (CaseMode mode : {CaseMode::Upper, CaseMode::Lower})
-            expectSame(text, mode);
+            ExpectInPlaceByBlocksAsByCodePoints(text, mode);
+    }
+}
+
+// Each kind of code point at every byte of the first blocks, after ASCII
+// or after two-byte code points: starting at a block's last byte and so
+// ending in the next block, three- and four-byte ones across a block's end,
+// and mappings of another length there (U+00DF has none in upper case, U+0130
+// and U+0131 change length, U+017F maps to ASCII, U+2126 has case in three
+// bytes).
+TEST(Utf8Transform, InPlaceByBlocksAtEveryPlaceOfABlock)
+{
+    const char* const pieces[] = {
+        "\xc3\xa9", "\xc3\x9f", "\xc3\xbf", "\xc4\xb0", "\xc4\xb1", "\xc5\xbf", "\xcf\x82",
+        "\xd1\x91", "\xe6\x9d\xb1", "\xe2\x84\xa6", "\xf0\x90\x90\x80",
+    };
+    const std::string after = "z\xd0\xb4 \xce\x91q\xed\x95\x9c\xc3\xa9=\xd1\x8f";
+    for (const char* piece : pieces) {
+        for (std::size_t place = 0; place < 140; ++place) {
+            const std::string ascii(place, 'k');
+            const std::string twoBytes = place % 2 == 0 ? "" : "K";
+            std::string pairs = twoBytes;
+            while (pairs.size() < place)
+                pairs += "\xd0\xb6";
+            for (const std::string& before : {ascii, pairs}) {
+                std::string text = before + piece;
+                while (text.size() < place + 160)
+                    text += after;
+                for (CaseMode mode : {CaseMode::Upper, CaseMode::Lower})
+                    ExpectInPlaceByBlocksAsByCodePoints(text, mode);
+            }
+        }
     }
 }
 
