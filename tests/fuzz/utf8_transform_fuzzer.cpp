@@ -1,10 +1,14 @@
 // Runs command texts on lines that are mostly UTF-8 and compares Transform
 // with a plain reference that works on a vector of characters: the code
 // points of a valid UTF-8 line (the command valid UTF-8 too), else its bytes.
-// A valid UTF-8 line must always come out as valid UTF-8.
+// A valid UTF-8 line must always come out as valid UTF-8, and converted in
+// place to upper or lower case it must come out as the reference maps its
+// code points up to the first whose mapping has another length, the rest
+// untouched.
 // Input layout: a command text, then lines, separated by '\n'.
 #include "language/command.h"
 #include "language/sub_command.h"
+#include "language/unicode_case.h"
 #include "reference_range.h"
 
 #include <utf8proc.h>
@@ -189,6 +193,31 @@ bool IsUtf8(std::string_view bytes)
     return DecodeAll(bytes, ignored);
 }
 
+// Upper and Lower in place (by blocks where the processor takes them) on
+// valid UTF-8 `line`, against the reference code point by code point.
+void CheckInPlace(std::string_view line, const Reference& reference)
+{
+    Text chars;
+    if (!DecodeAll(line, chars))
+        return;
+    for (CaseMode mode : {CaseMode::Upper, CaseMode::Lower}) {
+        std::string expected;
+        std::size_t stop = 0;
+        for (std::uint32_t c : chars) {
+            const std::string before = Encode({c}, true);
+            const std::string after = Encode({mode == CaseMode::Upper ? reference.Upper(c) : reference.Lower(c)}, true);
+            if (after.size() != before.size())
+                break;
+            expected += after;
+            stop += before.size();
+        }
+        expected += line.substr(stop);
+        std::string text(line);
+        Check(ConvertUnicodeInPlace(text.data(), text.size(), mode) == stop);
+        Check(text == expected);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -208,6 +237,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    for (std::string_view line : lines)
+        CheckInPlace(line, Reference{true, true});
     Command command;
     if (!command.Parse(commandText)) {
         Check(command.Error().position <= commandText.size() && !command.Error().reason.empty());
