@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <map>
 
-
 // The file's data starts on its way to disk here, on the thread that wrote
 // it: the batch's flush then waits for that, not for one system thread
 // writing the data of every worker's files. What fails here fails the flush.
@@ -27,15 +26,21 @@ void RewriteBatch::Commit(std::vector<std::string>& keptBackups)
 }
 
 // One file alone is flushed by itself; several by one syncfs per file
-// system, which costs the disk one commit instead of one per file.
+// system, which costs the disk one commit instead of one per file (and a
+// journaling file system, which commits its whole journal for each folder
+// flushed, one instead of one per folder).
+int RewriteBatch::Flush(int fd)
+{
+    return pending.size() == 1 ? system.Sync(fd) : system.SyncFileSystem(fd);
+}
+
 void RewriteBatch::FlushNewFiles()
 {
     std::map<dev_t, std::string> problems;
     for (FileRewrite* rewrite : pending) {
         const int fd = rewrite->Replacement();
         if (problems.count(rewrite->Device()) == 0)
-            problems[rewrite->Device()] = TroubleOf(
-                [&] { return pending.size() == 1 ? system.Sync(fd) : system.SyncFileSystem(fd); });
+            problems[rewrite->Device()] = TroubleOf([&] { return Flush(fd); });
     }
     for (FileRewrite* rewrite : pending) {
         const std::string& problem = problems[rewrite->Device()];
@@ -44,10 +49,8 @@ void RewriteBatch::FlushNewFiles()
     }
 }
 
-// Each folder once: one file's alone by itself; several files' by one
-// syncfs per file system, since a journaling file system commits its whole
-// journal for each folder flushed. Some file systems cannot sync a folder
-// at all, which is no failure.
+// The renames, flushed as the new files were: one file's folder by itself,
+// several files' by one syncfs for each file system their folders are on.
 void RewriteBatch::FlushFolders(std::vector<std::string>& keptBackups)
 {
     std::map<dev_t, std::string> problems;
@@ -69,11 +72,10 @@ void RewriteBatch::FlushFolders(std::vector<std::string>& keptBackups)
     }
 }
 
+// Some file systems cannot sync a folder by itself at all, which is no failure.
 int RewriteBatch::FlushFolder(int folder)
 {
-    if (pending.size() > 1)
-        return system.SyncFileSystem(folder);
-    return system.Sync(folder) == 0 || errno == EINVAL ? 0 : -1;
+    return Flush(folder) == 0 || (pending.size() == 1 && errno == EINVAL) ? 0 : -1;
 }
 
 RewriteOutcome RewriteAlone(FileRewrite& rewrite, bool keepBackup, std::vector<std::string>& keptBackups,

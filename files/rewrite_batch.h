@@ -9,8 +9,8 @@
 // Rewrites that share their flushes to disk. The new files of all of them
 // are written first (FileRewrite::Prepare); then one flush makes them all
 // durable, then each is renamed over its name, then one more flush makes
-// the renames durable. A kill at any moment leaves every name whole: a name changes only by
-// a rename of a new file that is on disk already.
+// the renames durable. A kill at any moment leaves every name whole: a name
+// changes only by a rename of a new file that is on disk already.
 class RewriteBatch {
 public:
     explicit RewriteBatch(FileSystem& system) : system(system) {}
@@ -24,6 +24,7 @@ public:
     void Commit(std::vector<std::string>& keptBackups);
 
 private:
+    int Flush(int fd);
     void FlushNewFiles();
     void FlushFolders(std::vector<std::string>& keptBackups);
     int FlushFolder(int folder);
