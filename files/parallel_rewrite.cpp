@@ -123,7 +123,9 @@ ParallelRewrite::ParallelRewrite(const std::vector<std::string>& paths, const Se
       progress(paths), sweep(new LeftoverSweep(system))
 {
     const unsigned workers = std::max(1u, settings.workers);
-    closer.reset(new BackgroundCloser(workers, OldFilesWaitingToClose()));
+    // No more closers than workers will run: one for each batch at most.
+    const std::size_t closers = std::min<std::size_t>(workers, batchStarts.size() - 1);
+    closer.reset(new BackgroundCloser(static_cast<unsigned>(closers), OldFilesWaitingToClose()));
     writing.reset(new std::atomic<std::size_t>[workers]);
     for (unsigned worker = 0; worker < workers; ++worker) {
         writing[worker] = kNone;
