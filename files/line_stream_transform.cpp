@@ -7,59 +7,41 @@
 
 #include "language/command.h"
 #include "language/evaluation.h"
-#include "language/unicode_case.h"
 #include "language/utf8_text.h"
+#include "files/case_run_converter.h"
 #include "files/line_reader.h"
 #include "files/output_buffer.h"
 
 namespace {
 
-// A run of LF-ended lines, one by one.
-void TransformEachLine(std::string_view run, Command& command, OutputBuffer& output)
-{
-    while (!run.empty()) {
-        const std::size_t lf = run.find('\n');
-        command.TransformAppend(run.substr(0, lf), output.Block());
-        output.EndLine();
-        run.remove_prefix(lf + 1);
-    }
-}
-
-// A run of LF-ended lines that all come out whole in case `mode`: ASCII (or
-// bytes) in place and written from there; valid UTF-8 as one text, since the
-// mappings go code point by code point, in place as far as they keep each
-// code point's length and composed in the block from there on; else line by
-// line, each line deciding for itself.
+// A run of LF-ended lines that all come out whole in case `mode`, through
+// `converter`: as bytes where the command takes no UTF-8 or the run is
+// ASCII, else each line as UTF-8 where it is valid.
 void CopyRun(char* lines, std::size_t size, KnownText known, Command& command, CaseMode mode,
-             OutputBuffer& output)
+             CaseRunConverter& converter, OutputBuffer& output)
 {
-    const std::string_view run(lines, size);
-    if (mode == CaseMode::Normal || !command.TakesUtf8() || known == KnownText::Ascii) {
-        ConvertCase(lines, size, mode);
-        output.WriteThrough(run);
-    } else if (known == KnownText::ValidUtf8) {
-        const std::size_t inPlace = ConvertUnicodeInPlace(lines, size, mode);
-        output.WriteThrough(run.substr(0, inPlace));
-        if (inPlace < size) {
-            AppendConverted(run.substr(inPlace), mode, true, output.Block());
-            output.WriteIfFull();
-        }
-    } else {
-        TransformEachLine(run, command, output);
-    }
+    using Text = CaseRunConverter::Text;
+    Text text = Text::Utf8WhereValid;
+    if (mode == CaseMode::Normal || !command.TakesUtf8() || known == KnownText::Ascii)
+        text = Text::Bytes;
+    else if (known == KnownText::ValidUtf8)
+        text = Text::Utf8;
+    converter.ConvertAndWrite(lines, size, text, output);
 }
 
 // Lines that come out as they are, bar their case: whole runs of LF-ended
 // lines go at once, the rest line by line.
-StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode, OutputBuffer& output)
+StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode, OutputBuffer& output,
+                             ForkJoinCrew* crew)
 {
+    CaseRunConverter converter(mode, crew);
     LineBuffer& block = output.Block();
     char* lines = nullptr;
     std::size_t size = 0;
     std::string_view line;
     for (;;) {
         if (reader.NextLfLines(lines, size)) {
-            CopyRun(lines, size, reader.Known(std::string_view(lines, size)), command, mode, output);
+            CopyRun(lines, size, reader.Known(std::string_view(lines, size)), command, mode, converter, output);
         } else if (reader.Next(line)) {
             command.TransformAppend(line, block, reader.Known(line));
             output.EndLine(reader.LineEnd());
@@ -77,17 +59,18 @@ StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode
 }  // namespace
 
 StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output,
-                                  bool* lastLineEnded)
+                                  bool* lastLineEnded, ForkJoinCrew* crew)
 {
     if (lastLineEnded)
         *lastLineEnded = false;
+    CaseMode mode = CaseMode::Normal;
+    // Copied lines come out empty only when they are, and a last line is not.
+    // Their runs are checked for UTF-8 where they are converted.
+    if (command.CopiesLines(mode))
+        return CopyLineStream(reader, command, mode, output, crew);
     // Which lines are UTF-8 is found out once per block, not line by line.
     if (command.CountsCharacters() && command.TakesUtf8())
         reader.CheckUtf8Lines();
-    CaseMode mode = CaseMode::Normal;
-    // Copied lines come out empty only when they are, and a last line is not.
-    if (command.CopiesLines(mode))
-        return CopyLineStream(reader, command, mode, output);
     std::string_view line;
     std::string_view fileEnd = reader.LineEnd();  // "\n" before the first line
     while (reader.Next(line)) {

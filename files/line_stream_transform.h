@@ -1,6 +1,7 @@
 #pragma once
 
 class Command;
+class ForkJoinCrew;
 class LineReader;
 class OutputBuffer;
 
@@ -15,6 +16,8 @@ enum class StreamOutcome { Done, ReadFailed, WriteFailed, NotUtf8 };
 // A last line without terminator that comes out empty would be no line at
 // all: it gets the terminator of the line before it ("\n" when it is the
 // only one), so that the number of lines stays; `lastLineEnded`, when given,
-// tells whether the output ends with a terminator for that reason.
+// tells whether the output ends with a terminator for that reason. With a
+// `crew`, commands that only change the case of whole lines share each
+// block between its threads.
 StreamOutcome TransformLineStream(LineReader& reader, Command& command, OutputBuffer& output,
-                                  bool* lastLineEnded = nullptr);
+                                  bool* lastLineEnded = nullptr, ForkJoinCrew* crew = nullptr);

@@ -161,6 +161,9 @@ bool Command::CopiesLines(CaseMode& mode) const
         case SubCommand::LowerCase:
             mode = CaseMode::Lower;
             break;
+        case SubCommand::Capitalized:
+            mode = CaseMode::Capitalized;
+            break;
         case SubCommand::NormalCase:
             mode = CaseMode::Normal;
             break;

@@ -49,8 +49,8 @@ public:
     bool CountsCharacters() const { return countsCharacters; }
 
     // True when every line comes out whole in one case, `mode`: the command
-    // is case switches (none of them [F]) and then [T] alone. Such a command
-    // can convert a run of lines at once.
+    // is case switches and then [T] alone. Such a command converts each line
+    // by itself, so a run of lines can go at once.
     bool CopiesLines(CaseMode& mode) const;
 
     // A text that every line the command changes holds: the command is one

@@ -10,6 +10,7 @@
 // Input layout: block size, largest read, scanner step, command choice,
 // output block size (one byte each), then the bytes.
 #include "files/file_system.h"
+#include "files/fork_join_crew.h"
 #include "files/line_reader.h"
 #include "files/line_scanner.h"
 #include "files/line_stream_transform.h"
@@ -172,9 +173,10 @@ void CheckWholeVerdict(std::string_view bytes, std::size_t largest)
 
 // The stream transform against the lines transformed one by one, each
 // followed by the end it was read with; a last line without one that comes
-// out empty gets the end of the line before it (LF when it is alone).
+// out empty gets the end of the line before it (LF when it is alone). With
+// a `crew`, runs of lines are shared among its threads.
 void CheckStream(std::string_view bytes, const std::vector<Line>& expected, const char* commandText,
-                 std::size_t blockSize, std::size_t largest, std::size_t outBlock)
+                 std::size_t blockSize, std::size_t largest, std::size_t outBlock, ForkJoinCrew* crew)
 {
     Command reference;
     Check(reference.Parse(commandText));
@@ -193,7 +195,7 @@ void CheckStream(std::string_view bytes, const std::vector<Line>& expected, cons
     OutputBuffer output(-1, system, outBlock);
     Command command;
     Check(command.Parse(commandText));
-    Check(TransformLineStream(reader, command, output) == StreamOutcome::Done);
+    Check(TransformLineStream(reader, command, output, nullptr, crew) == StreamOutcome::Done);
     Check(output.Flush());
     Check(system.written == wanted);
     if (std::string_view(commandText) == "[T]")
@@ -219,6 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReader(bytes, expected, blockSize, largest, false);
     CheckScanner(bytes, expected, step);
     CheckWholeVerdict(bytes, largest);
-    CheckStream(bytes, expected, command, blockSize, largest, outBlock);
+    CheckStream(bytes, expected, command, blockSize, largest, outBlock, nullptr);
+    static ForkJoinCrew crew(2, 1 + data[0] % 5);  // pieces of a line or two
+    CheckStream(bytes, expected, command, blockSize, largest, outBlock, &crew);
     return 0;
 }
