@@ -10,6 +10,7 @@
 #include "language/command.h"
 #include "files/file_descriptor.h"
 #include "files/file_error.h"
+#include "files/fork_join_crew.h"
 #include "files/line_reader.h"
 #include "files/line_stream_transform.h"
 #include "files/output_buffer.h"
@@ -20,19 +21,31 @@ namespace {
 
 enum class InputResult { Done, Unreadable, OutputFailed };
 
+// A block that the crew shares holds a block's worth for each of its
+// threads; read by one thread alone, a block stays small enough to be in
+// the cache while its lines are transformed.
+std::size_t ReadBlockSize(const Command& command, const ForkJoinCrew& crew)
+{
+    CaseMode mode = CaseMode::Normal;
+    if (command.CopiesLines(mode) && mode != CaseMode::Normal)
+        return LineReader::kDefaultBlockSize * crew.Threads();
+    return LineReader::kDefaultBlockSize;
+}
+
 // Every line keeps its own line end, and the last line of all stays without
 // one if it had none. A line without one at the end of an input that other
 // lines follow gets "\n", so that it does not run into the next line.
-InputResult TransformInput(int fd, Command& command, OutputBuffer& output, bool& owesLineEnd)
+InputResult TransformInput(int fd, Command& command, OutputBuffer& output, bool& owesLineEnd,
+                           ForkJoinCrew& crew)
 {
     command.ResetCounters();
-    LineReader reader(fd);
+    LineReader reader(fd, RealFileSystem(), ReadBlockSize(command, crew));
     if (owesLineEnd && reader.HasLine()) {
         output.Block().Push('\n');
         owesLineEnd = false;
     }
     bool lastLineEnded = false;
-    const StreamOutcome outcome = TransformLineStream(reader, command, output, &lastLineEnded);
+    const StreamOutcome outcome = TransformLineStream(reader, command, output, &lastLineEnded, &crew);
     if (!reader.HasLine() && reader.LineEnd().empty() && !lastLineEnded && !reader.Failed())
         owesLineEnd = true;
     switch (outcome) {
@@ -48,13 +61,13 @@ InputResult TransformInput(int fd, Command& command, OutputBuffer& output, bool&
 }
 
 InputResult TransformFileNamed(const std::string& name, Command& command, OutputBuffer& output,
-                               bool& owesLineEnd)
+                               bool& owesLineEnd, ForkJoinCrew& crew)
 {
     FileDescriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen())
         return InputResult::Unreadable;
     posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return TransformInput(file.Get(), command, output, owesLineEnd);
+    return TransformInput(file.Get(), command, output, owesLineEnd, crew);
 }
 
 // A pipe holds 64 KiB by default: each block written into it would wait
@@ -82,7 +95,8 @@ int ReportOutputFailure()
 
 }  // namespace
 
-int RunFilter(Command& command, const std::vector<std::string>& files, ProblemReporter& reporter)
+int RunFilter(Command& command, const std::vector<std::string>& files, ProblemReporter& reporter,
+              unsigned threads)
 {
     // It holds /dev/null now, which would take every line without a word.
     if (StandardDescriptorWasClosed(STDOUT_FILENO)) {
@@ -91,9 +105,10 @@ int RunFilter(Command& command, const std::vector<std::string>& files, ProblemRe
     }
     WidenOutputPipe(STDOUT_FILENO, OutputBuffer::kDefaultBlockSize);
     OutputBuffer output(STDOUT_FILENO);
+    ForkJoinCrew crew(threads > 0 ? threads - 1 : 0);
     bool owesLineEnd = false;
     if (files.empty()) {
-        InputResult result = TransformInput(STDIN_FILENO, command, output, owesLineEnd);
+        InputResult result = TransformInput(STDIN_FILENO, command, output, owesLineEnd, crew);
         const int readError = errno;
         if (result == InputResult::OutputFailed || !output.Flush())
             return ReportOutputFailure();
@@ -106,7 +121,7 @@ int RunFilter(Command& command, const std::vector<std::string>& files, ProblemRe
 
     int status = 0;
     for (const std::string& name : files) {
-        InputResult result = TransformFileNamed(name, command, output, owesLineEnd);
+        InputResult result = TransformFileNamed(name, command, output, owesLineEnd, crew);
         if (result == InputResult::OutputFailed)
             return ReportOutputFailure();
         if (result == InputResult::Unreadable) {

@@ -11,4 +11,7 @@ class ProblemReporter;
 // file. An unreadable file is reported and skipped. Returns the exit status:
 // 0, or 1 when some file could not be read or the output not written (a
 // standard output that was closed is refused before anything is read).
-int RunFilter(Command& command, const std::vector<std::string>& files, ProblemReporter& reporter);
+// A command that only changes the case of whole lines shares each block of
+// lines among up to `threads` threads.
+int RunFilter(Command& command, const std::vector<std::string>& files, ProblemReporter& reporter,
+              unsigned threads = 1);

@@ -21,6 +21,7 @@
 #include "cli/restore_mode.h"
 #include "cli/stderr_reporter.h"
 #include "files/open_file_limit.h"
+#include "files/parallel_run.h"
 #include "files/standard_descriptors.h"
 #include "language/command.h"
 
@@ -33,6 +34,12 @@ void ReportSyntaxError(const std::string& text, const SyntaxError& error)
                                CaretLine(text, error.position) + " " + error.reason + " (character " +
                                std::to_string(error.position + 1) + ")\n";
     std::fwrite(report.data(), 1, report.size(), stderr);
+}
+
+// Beyond eight, a block of lines is shared out faster than it is written.
+unsigned FilterThreads(const Options& options)
+{
+    return options.jobs > 0 ? options.jobs : std::min(ParallelRun::DefaultWorkers(), 8u);
 }
 
 int RunCommand(const Options& options)
@@ -51,7 +58,7 @@ int RunCommand(const Options& options)
         return RunDiff(options, reporter);
     std::vector<std::string> files;
     GatherFiles(options, reporter, files);
-    const int status = RunFilter(command, files, reporter);
+    const int status = RunFilter(command, files, reporter, FilterThreads(options));
     return reporter.FileErrors() > 0 ? 1 : status;
 }
 

@@ -5,7 +5,7 @@
 
 // Heads both the short usage and the help.
 #define LNW_SYNOPSIS                                                                      \
-    "Usage: lnw [--no-keep-lines] [--bytes] [-r] COMMAND [FILE...]\n"                      \
+    "Usage: lnw [--no-keep-lines] [--bytes] [-j N] [-r] COMMAND [FILE...]\n"               \
     "       lnw -i [--no-keep-lines] [--bytes] [--delete-backups] [-j N] [--progress]\n"   \
     "              [--replace-old-backups | --skip-backed-up] [-r] COMMAND FILE...\n"     \
     "       lnw -i [--no-keep-lines] [--bytes] [--delete-backups] [-j N] [--progress]\n"   \
@@ -40,7 +40,9 @@ const char* const kHelp =
     "  --skip-backed-up   with -i: leave out every FILE whose FILE.bak is there\n"
     "                     already; without either option such a file fails\n"
     "  -j, --jobs N       with -i or --diff: N files at once (default: one per core);\n"
-    "                     messages and the summary keep the order of the files\n"
+    "                     messages and the summary keep the order of the files;\n"
+    "                     otherwise N threads share the lines of a command that\n"
+    "                     only changes case, as [U][T] (default: up to 8)\n"
     "  --progress         with -i: show the progress on standard error also when it\n"
     "                     is no terminal, as a plain line about once a second (on\n"
     "                     a terminal it is shown anyway, as one line updated)\n"
@@ -212,8 +214,8 @@ bool CheckCombination(const Options& options, std::string& error)
         error = "--progress works only with -i";
         return false;
     }
-    if (!inPlace && !diff && options.jobs > 0) {
-        error = "-j works only with -i or --diff";
+    if (!inPlace && !diff && options.mode != Options::Mode::Filter && options.jobs > 0) {
+        error = "-j works only with -i, with --diff or when filtering";
         return false;
     }
     if (!inPlace && options.deleteBackups) {
