@@ -159,6 +159,30 @@ TEST(LnwFilter, StreamsLargeInputUnchanged)
     EXPECT_TRUE(run.out == expected) << "output of " << run.out.size() << " bytes differs";
 }
 
+// A case-only command shares each block among the threads asked for: the
+// output is the same whatever their number, over blocks that end anywhere
+// in lines of every kind, and over input that is no UTF-8 here and there.
+TEST(LnwFilter, ThreadsSharingTheLinesGiveTheSameOutput)
+{
+    const std::string words[] = {"élève Zürich", "ΟΔΟΣ ψυχή", "ırmak İz", "ſ ȿ ⓐ 𐐨", "日本語 x", "caf\xe9 \xc3\xa9",
+                                 "1st a\rb", "mIxed CASE\r\n"};
+    std::string input;
+    for (int i = 0; input.size() < (5u << 20); ++i)
+        input += words[i % 8] + std::to_string(i) + (i % 5 == 0 ? "" : "\n");
+    ScratchFolder folder;
+    WriteBytes(folder / "in", input);
+    for (const char* command : {"[U][T]", "[L][T]", "[F][T]"}) {
+        const LnwRun one = RunLnw({"-j", "1", command, folder / "in"});
+        ASSERT_EQ(one.status, 0) << command;
+        for (const char* threads : {"3", "8"}) {
+            const LnwRun shared = RunLnw({"-j", threads, command, folder / "in"});
+            EXPECT_EQ(shared.status, 0) << command;
+            EXPECT_TRUE(shared.out == one.out) << command << " with -j " << threads;
+        }
+        EXPECT_TRUE(RunLnw({command}, input).out == one.out) << command << " from standard input";
+    }
+}
+
 // Output that cannot be written is an error of the run: exit 1, and a line on
 // standard error when that is open. Each way runs lnw through a shell that
 // sets up its standard output; a closed one is an error even when nothing
@@ -201,6 +225,7 @@ TEST(LnwOptions, RefusesWrongUsage)
         {"--no-keep-lines"},
         {"--delete-backups", "[T]"},
         {"--list", "l", "[T]"},
+        {"-j", "0", "[T]"},
         {"-i", "[T]"},
         {"-i", "--list"},
         {"-i", "--list", "l", "[T]", "f"},
