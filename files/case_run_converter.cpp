@@ -25,6 +25,17 @@ void ForEachLine(char* lines, std::size_t size, Each each)
     }
 }
 
+// Valid UTF-8 lines Capitalized into `out`, the first one going on from
+// `state`, the others from their start.
+void CapitalizeRest(char* lines, std::size_t size, WordState state, LineBuffer& out)
+{
+    ForEachLine(lines, size, [&](char* line, std::size_t length) {
+        AppendUnicodeConverted(std::string_view(line, length), CaseMode::Capitalized, out, state);
+        out.Push('\n');
+        state = WordState::WordStart;
+    });
+}
+
 }  // namespace
 
 CaseRunConverter::CaseRunConverter(CaseMode mode, ForkJoinCrew* crew) : mode(mode), crew(crew) {}
@@ -97,7 +108,13 @@ void CaseRunConverter::ConvertPart(Piece& piece, std::size_t from, std::size_t s
 {
     char* const lines = piece.lines + from;
     const bool inPlace = piece.inPlace == from;
-    if (mode == CaseMode::Capitalized && (unicode || !inPlace)) {
+    if (mode == CaseMode::Capitalized && unicode && inPlace) {
+        WordState state = WordState::WordStart;
+        const std::size_t converted = CapitalizeUnicodeInPlace(lines, size, state);
+        piece.inPlace += converted;
+        if (converted < size)
+            CapitalizeRest(lines + converted, size - converted, state, piece.rest);
+    } else if (mode == CaseMode::Capitalized && !inPlace) {
         ForEachLine(lines, size, [&](char* line, std::size_t length) {
             AppendConverted(std::string_view(line, length), mode, unicode, piece.rest);
             piece.rest.Push('\n');

@@ -46,6 +46,10 @@ struct PlaneTable {
     // test of 32 bytes at a time.
     unsigned char upperKeepsFrom[16];
     unsigned char lowerKeepsFrom[16];
+    // `letter` a bit a code point, for lookups that stay in the cache, and
+    // for each two-byte code point indexed as upperRawPair is.
+    std::uint64_t letterBits[size / 64];
+    bool rawLetter[kRawPairBits + 1];
 
     PlaneTable()
     {
@@ -53,6 +57,11 @@ struct PlaneTable {
             upper[cp] = Stored(Upper(cp));
             lower[cp] = Stored(Lower(cp));
             letter[cp] = Letter(cp);
+        }
+        for (char32_t cp = 0; cp < size; ++cp) {
+            if (cp % 64 == 0)
+                letterBits[cp / 64] = 0;
+            letterBits[cp / 64] |= std::uint64_t(letter[cp]) << (cp % 64);
         }
         for (char32_t cp = 0; cp < kTwoByteEnd; ++cp) {
             upperPair[cp] = Pair(cp, Upper(cp));
@@ -62,6 +71,7 @@ struct PlaneTable {
             const std::uint16_t raw = RawBytes(Pair(cp, cp)) & kRawPairBits;
             upperRawPair[raw] = RawBytes(upperPair[cp]);
             lowerRawPair[raw] = RawBytes(lowerPair[cp]);
+            rawLetter[raw] = letter[cp];
         }
         for (char32_t group = 0; group < kGroups; ++group) {
             upperKeepsGroup[group] = lowerKeepsGroup[group] = true;
@@ -315,11 +325,12 @@ unsigned char* MapCodePointsInPlace(unsigned char* p, unsigned char* stop, unsig
 
 bool HasWideCase()
 {
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+    static const bool has =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
     return has;
 }
 
-#define LNW_WIDE __attribute__((target("avx2,bmi")))
+#define LNW_WIDE __attribute__((target("avx2,bmi,bmi2")))
 
 // Where the two-byte code points of the 32 bytes at `p` start, and whether
 // the block holds a three-byte code point of a group with case or a
@@ -456,6 +467,208 @@ inline WordCase CaseInWord(bool letter, WordState& state)
     state = WordState::BetweenWords;
     return WordCase::Keep;
 }
+
+// Capitalized of valid UTF-8 in place, code point by code point from `p`
+// (where one starts) until one starts at or after `stop` or one's mapping
+// has another length: gives where it ended, `stopped` set in the latter
+// case, and `state` where it ended. An LF starts the words afresh.
+unsigned char* CapitalizeCodePointsInPlace(unsigned char* p, unsigned char* stop, unsigned char* end,
+                                           WordState& state, bool& stopped)
+{
+    const PlaneTable& table = Table();
+    stopped = false;
+    while (p < stop) {
+        if (*p == '\n') {
+            state = WordState::WordStart;
+            ++p;
+            continue;
+        }
+        const char* from = reinterpret_cast<const char*>(p);
+        const char32_t cp = DecodeCodePoint(from, reinterpret_cast<const char*>(end));
+        const std::size_t length = static_cast<std::size_t>(from - reinterpret_cast<const char*>(p));
+        const WordState before = state;
+        const WordCase wordCase = CaseInWord(Letter(table, cp), state);
+        const char32_t mapped = wordCase == WordCase::Keep    ? cp
+                                : wordCase == WordCase::Upper ? Upper(table, cp)
+                                                              : Lower(table, cp);
+        if (mapped != cp) {
+            char encoded[4];
+            if (EncodeCodePoint(mapped, encoded) != length) {
+                state = before;
+                stopped = true;
+                return p;
+            }
+            std::memcpy(p, encoded, length);
+        }
+        p += length;
+    }
+    return p;
+}
+
+#ifdef LNW_VECTOR_CASE
+
+// The 32 bits of `bits` as bytes, 0xFF for each bit set.
+LNW_WIDE inline __m256i BytesOfBits(std::uint32_t bits)
+{
+    const __m256i spread = _mm256_shuffle_epi8(
+        _mm256_set1_epi32(static_cast<int>(bits)),
+        _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+    const __m256i select = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(spread, select), select);
+}
+
+LNW_WIDE inline std::uint64_t BitsOfBytes(__m256i low, __m256i high)
+{
+    return std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
+           std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+LNW_WIDE inline __m256i InRange(__m256i bytes, char first, char last)
+{
+    return _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(static_cast<char>(first - 1))),
+                            _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(last + 1)), bytes));
+}
+
+// The 32 bytes at `p` with their ASCII letters put up where `up` has
+// their bit, down where `down` has.
+LNW_WIDE inline __m256i CapitalizedAscii(__m256i bytes, std::uint32_t up, std::uint32_t down)
+{
+    const __m256i flip = _mm256_or_si256(_mm256_and_si256(BytesOfBits(up), InRange(bytes, 'a', 'z')),
+                                         _mm256_and_si256(BytesOfBits(down), InRange(bytes, 'A', 'Z')));
+    return _mm256_xor_si256(bytes, _mm256_and_si256(flip, _mm256_set1_epi8(0x20)));
+}
+
+// The bits of the two-byte code points starting at the bits of `leads`
+// that are letters.
+LNW_WIDE inline std::uint64_t TwoByteLetters(const unsigned char* p, std::uint64_t leads, const bool* rawLetter)
+{
+    std::uint64_t letters = 0;
+    for (; leads != 0; leads = _blsr_u64(leads)) {
+        const unsigned at = static_cast<unsigned>(_tzcnt_u64(leads));
+        std::uint16_t bytes;
+        std::memcpy(&bytes, p + at, 2);
+        letters |= std::uint64_t(rawLetter[bytes & PlaneTable::kRawPairBits]) << at;
+    }
+    return letters;
+}
+
+// The same for three-byte code points, through a bit for each.
+LNW_WIDE inline std::uint64_t ThreeByteLetters(const unsigned char* p, std::uint64_t leads,
+                                               const std::uint64_t* letterBits)
+{
+    std::uint64_t letters = 0;
+    for (; leads != 0; leads = _blsr_u64(leads)) {
+        const unsigned at = static_cast<unsigned>(_tzcnt_u64(leads));
+        std::uint32_t bytes;
+        std::memcpy(&bytes, p + at, 4);  // the lead lowest
+        const std::uint32_t group = ((bytes & 0x0Fu) << 6) | ((bytes >> 8) & 0x3Fu);
+        letters |= ((letterBits[group] >> ((bytes >> 16) & 0x3Fu)) & 1u) << at;
+    }
+    return letters;
+}
+
+// Capitalized by blocks of 64 bytes wherever a block holds only ASCII,
+// two-byte code points and three-byte ones of groups without case. Which
+// code point goes up, which down, needs no walk: a letter goes down after a
+// letter or after the first code point of its line, up after anything
+// else, and the first code point of a line goes up whatever it is; so the
+// letters of a block are found (the ASCII ones 32 at a time, the others
+// through a table a bit each), and the code point before each is found by
+// shifting bits. The ASCII letters are then switched 32 at a time, the
+// two-byte code points mapped through the tables of their bytes. Another
+// block, or one with a mapping of another length, goes code point by code
+// point. A code point belongs to the block its first byte is in.
+LNW_WIDE unsigned char* CapitalizeBlocksInPlace(unsigned char* p, unsigned char* end, WordState& state,
+                                                bool& stopped)
+{
+    const PlaneTable& table = Table();
+    __m128i upperFrom;
+    __m128i lowerFrom;
+    std::memcpy(&upperFrom, table.upperKeepsFrom, 16);
+    std::memcpy(&lowerFrom, table.lowerKeepsFrom, 16);
+    const __m256i keepsFromLead = _mm256_broadcastsi128_si256(_mm_max_epu8(upperFrom, lowerFrom));
+    const std::uint16_t* const lowerRaw = table.lowerRawPair;
+    const std::ptrdiff_t toUpperRaw = table.upperRawPair - table.lowerRawPair;
+    stopped = false;
+    // 64 bytes and the four read at the block's last code point.
+    while (end - p >= 68) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        bool casedLow = false;
+        bool casedHigh = false;
+        const std::uint64_t leads2 = TwoByteLeads(p, keepsFromLead, casedLow) |
+                                     std::uint64_t(TwoByteLeads(p + 32, keepsFromLead, casedHigh)) << 32;
+        if (casedLow || casedHigh) {
+            while ((*p & 0xC0u) == 0x80u)
+                ++p;
+            p = CapitalizeCodePointsInPlace(p, p + 64, end, state, stopped);
+            if (stopped)
+                return p;
+            continue;
+        }
+        const __m256i below = _mm256_set1_epi8(static_cast<char>(0xC0));
+        const std::uint64_t continuations = BitsOfBytes(_mm256_cmpgt_epi8(below, low), _mm256_cmpgt_epi8(below, high));
+        const std::uint64_t starts = ~continuations;
+        const std::uint64_t lineEnds = BitsOfBytes(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\n')),
+                                                   _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\n')));
+        const std::uint64_t asciiLetters =
+            BitsOfBytes(_mm256_or_si256(InRange(low, 'a', 'z'), InRange(low, 'A', 'Z')),
+                        _mm256_or_si256(InRange(high, 'a', 'z'), InRange(high, 'A', 'Z')));
+        const std::uint64_t leads3 =
+            BitsOfBytes(_mm256_cmpeq_epi8(_mm256_and_si256(low, _mm256_set1_epi8(static_cast<char>(0xF0))),
+                                          _mm256_set1_epi8(static_cast<char>(0xE0))),
+                        _mm256_cmpeq_epi8(_mm256_and_si256(high, _mm256_set1_epi8(static_cast<char>(0xF0))),
+                                          _mm256_set1_epi8(static_cast<char>(0xE0))));
+        const std::uint64_t letters = asciiLetters | TwoByteLetters(p, leads2, table.rawLetter) |
+                                      ThreeByteLetters(p, leads3, table.letterBits);
+        const std::uint64_t lineFirsts = (lineEnds << 1) | std::uint64_t(state == WordState::WordStart);
+        // Each byte of a code point that leaves the next in a word.
+        std::uint64_t inWord = (letters | lineFirsts) & ~lineEnds;
+        const std::uint64_t carried = state == WordState::InWord;
+        inWord |= ((inWord << 1) | carried) & continuations;
+        inWord |= ((inWord << 1) | carried) & continuations;
+        const std::uint64_t afterInWord = (inWord << 1) | carried;
+        const std::uint64_t up = starts & ((letters & ~afterInWord) | lineFirsts);
+        const std::uint64_t down = starts & letters & afterInWord & ~lineFirsts;
+        const unsigned char after = p[64];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                            CapitalizedAscii(low, static_cast<std::uint32_t>(up), static_cast<std::uint32_t>(down)));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(p + 32),
+            CapitalizedAscii(high, static_cast<std::uint32_t>(up >> 32), static_cast<std::uint32_t>(down >> 32)));
+        bool whole = true;
+        for (std::uint64_t pairs = (up | down) & leads2; pairs != 0; pairs = _blsr_u64(pairs)) {
+            const unsigned at = static_cast<unsigned>(_tzcnt_u64(pairs));
+            std::uint16_t bytes;
+            std::memcpy(&bytes, p + at, 2);
+            const std::uint16_t* const raw = lowerRaw + toUpperRaw * static_cast<std::ptrdiff_t>((up >> at) & 1u);
+            const std::uint16_t mapped = raw[bytes & PlaneTable::kRawPairBits];
+            whole = whole && mapped != 0;
+            std::memcpy(p + at, &mapped, 2);
+        }
+        if (!whole) {
+            // A mapping of another length: the block as it was, code point by code point.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), low);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32), high);
+            p[64] = after;
+            while ((*p & 0xC0u) == 0x80u)
+                ++p;
+            p = CapitalizeCodePointsInPlace(p, p + 64, end, state, stopped);
+            if (stopped)
+                return p;
+            continue;
+        }
+        state = (lineEnds >> 63) != 0 ? WordState::WordStart
+                : (inWord >> 63) != 0 ? WordState::InWord
+                                      : WordState::BetweenWords;
+        p += 64;
+    }
+    while (p != end && (*p & 0xC0u) == 0x80u)
+        ++p;
+    return p;
+}
+
+#endif
 
 inline char* CapitalizeAscii(char c, char* to, WordState& state)
 {
@@ -596,6 +809,29 @@ void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& ou
 void AppendUnicodeConverted(std::string_view text, CaseMode mode, LineBuffer& out, WordState& state)
 {
     state = Convert(text, mode, out, state);
+}
+
+std::size_t CapitalizeUnicodeInPlace(char* text, std::size_t size, WordState& state)
+{
+    unsigned char* const start = reinterpret_cast<unsigned char*>(text);
+    unsigned char* p = start;
+    unsigned char* const end = start + size;
+    bool stopped = false;
+#ifdef LNW_VECTOR_CASE
+    if (HasWideCase())
+        p = CapitalizeBlocksInPlace(p, end, state, stopped);
+#endif
+    if (!stopped)
+        p = CapitalizeCodePointsInPlace(p, end, end, state, stopped);
+    return static_cast<std::size_t>(p - start);
+}
+
+std::size_t CapitalizeUnicodeInPlaceByCodePoints(char* text, std::size_t size, WordState& state)
+{
+    unsigned char* const start = reinterpret_cast<unsigned char*>(text);
+    bool stopped = false;
+    return static_cast<std::size_t>(CapitalizeCodePointsInPlace(start, start + size, start + size, state, stopped) -
+                                    start);
 }
 
 std::size_t ConvertUnicodeInPlaceByCodePoints(char* text, std::size_t size, CaseMode mode)

@@ -25,6 +25,15 @@ std::size_t ConvertUnicodeInPlace(char* text, std::size_t size, CaseMode mode);
 // bytes at a time when the processor can: the two give the same.
 std::size_t ConvertUnicodeInPlaceByCodePoints(char* text, std::size_t size, CaseMode mode);
 
+// Capitalized of valid UTF-8 lines in place, each line after an LF starting
+// its words afresh and the text in `state`, as far as each code point's
+// mapping is as long as the code point: gives the offset of the first one
+// whose mapping is longer or shorter (the text before it converted, the
+// rest untouched) with `state` there, or `size` when the whole text is done.
+std::size_t CapitalizeUnicodeInPlace(char* text, std::size_t size, WordState& state);
+// The same code point by code point: the two give the same.
+std::size_t CapitalizeUnicodeInPlaceByCodePoints(char* text, std::size_t size, WordState& state);
+
 // The simple mappings and the letter test for one code point.
 char32_t UnicodeUpper(char32_t cp);
 char32_t UnicodeLower(char32_t cp);

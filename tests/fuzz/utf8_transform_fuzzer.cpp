@@ -193,8 +193,9 @@ bool IsUtf8(std::string_view bytes)
     return DecodeAll(bytes, ignored);
 }
 
-// Upper and Lower in place (by blocks where the processor takes them) on
-// valid UTF-8 `line`, against the reference code point by code point.
+// Upper, Lower and Capitalized in place (by blocks where the processor
+// takes them) on valid UTF-8 `line`, against the reference code point by
+// code point.
 void CheckInPlace(std::string_view line, const Reference& reference)
 {
     Text chars;
@@ -216,6 +217,34 @@ void CheckInPlace(std::string_view line, const Reference& reference)
         Check(ConvertUnicodeInPlace(text.data(), text.size(), mode) == stop);
         Check(text == expected);
     }
+    // Capitalized over copies of the line, at least two and enough for
+    // blocks, as lines that each start their words afresh.
+    const Text capitalized = reference.Convert(chars, 3);
+    const std::size_t copies = std::max<std::size_t>(2, 160 / (line.size() + 1) + 1);
+    std::string text;
+    std::string expected;
+    std::size_t stop = 0;
+    bool stopped = false;
+    for (std::size_t copy = 0; copy < copies; ++copy) {
+        text += std::string(line) + (copy + 1 < copies ? "\n" : "");
+        for (std::size_t i = 0; i < chars.size() && !stopped; ++i) {
+            const std::string before = Encode({chars[i]}, true);
+            const std::string after = Encode({capitalized[i]}, true);
+            stopped = after.size() != before.size();
+            if (!stopped) {
+                expected += after;
+                stop += before.size();
+            }
+        }
+        if (!stopped && copy + 1 < copies) {
+            expected += '\n';
+            ++stop;
+        }
+    }
+    expected += text.substr(stop);
+    WordState state = WordState::WordStart;
+    Check(CapitalizeUnicodeInPlace(text.data(), text.size(), state) == stop);
+    Check(text == expected);
 }
 
 } // namespace

@@ -248,6 +248,55 @@ void ExpectInPlaceByBlocksAsByCodePoints(const std::string& text, CaseMode mode)
     }
 }
 
+// Lines Capitalized one by one, each starting its words afresh.
+std::string CapitalizedLines(std::string_view text)
+{
+    std::string all;
+    for (;;) {
+        const std::size_t lf = text.find('\n');
+        all += Converted(text.substr(0, lf), CaseMode::Capitalized);
+        if (lf == std::string_view::npos)
+            return all;
+        all += '\n';
+        text.remove_prefix(lf + 1);
+    }
+}
+
+// Capitalized in place by blocks gives what it gives code point by code
+// point, where they stop and in the state there; the text up to there is
+// as the lines Capitalized one by one, and the rest comes out so from that
+// state. They stop at a code point whose mapping has another length.
+void ExpectCapitalizedInPlaceAsByLines(const std::string& text)
+{
+    std::string blocks = text;
+    std::string one = text;
+    WordState blocksState = WordState::WordStart;
+    WordState oneState = WordState::WordStart;
+    const std::size_t doneBlocks = CapitalizeUnicodeInPlace(blocks.data(), blocks.size(), blocksState);
+    const std::size_t doneOne = CapitalizeUnicodeInPlaceByCodePoints(one.data(), one.size(), oneState);
+    ASSERT_EQ(doneBlocks, doneOne) << text;
+    ASSERT_EQ(blocks, one) << text;
+    ASSERT_EQ(blocksState, oneState) << text;
+    ASSERT_EQ(one.substr(doneOne), text.substr(doneOne)) << text;
+    const std::string_view rest = std::string_view(text).substr(doneOne);
+    const std::size_t lf = rest.find('\n');
+    LineBuffer line;
+    WordState state = oneState;
+    AppendUnicodeConverted(rest.substr(0, lf), CaseMode::Capitalized, line, state);
+    std::string whole = one.substr(0, doneOne) + std::string(line.View());
+    if (lf != std::string_view::npos)
+        whole += "\n" + CapitalizedLines(rest.substr(lf + 1));
+    ASSERT_EQ(whole, CapitalizedLines(text)) << text;
+    if (doneOne < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[doneOne]);
+        const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        LineBuffer first;
+        state = oneState;
+        AppendUnicodeConverted(rest.substr(0, length), CaseMode::Capitalized, first, state);
+        ASSERT_NE(first.Size(), length) << text;
+    }
+}
+
 // The conversion in place by blocks of 32 bytes gives what the one code
 // point by code point gives, and both what the conversion into a buffer
 // gives up to where they stop: every code point of the plane with the text
@@ -263,8 +312,10 @@ TEST(Utf8Transform, InPlaceByBlocksAsByCodePoints)
         std::string middle;
         middle.resize(4);
         middle.resize(EncodeCodePoint(cp, middle.data()));
+        const std::string text = before + middle + before + "Q" + middle + before;
         for (CaseMode mode : {CaseMode::Upper, CaseMode::Lower})
-            ExpectInPlaceByBlocksAsByCodePoints(before + middle + before + "Q" + middle + before, mode);
+            ExpectInPlaceByBlocksAsByCodePoints(text, mode);
+        ExpectCapitalizedInPlaceAsByLines(text + "\n" + middle + text);
     }
     const char* const pieces[] = {
         "a", "Z", " ", "=", "q7", "\xc3\xa9", "\xc3\x89", "\xc3\x9f", "\xc3\xbf", "\xc2\xb5",
@@ -272,6 +323,7 @@ TEST(Utf8Transform, InPlaceByBlocksAsByCodePoints)
         "\xce\xa3", "\xd0\xb4", "\xd0\x94", "\xd1\x91", "\xd0\x81", "\xe6\x9d\xb1",
         "\xea\xb5\xad", "\xed\x95\x9c", "\xe3\x81\xb2", "\xea\x99\x80", "\xe1\xb8\x80",
         "\xe2\x84\xa6", "\xe2\x84\xaa", "\xef\xbd\x81", "\xf0\x90\x90\x80", "\xf0\x9f\x98\x80",
+        "\n", "\xcd\x85", "\xc7\x85", "\xe3\x80\x81",
     };
     constexpr std::size_t kPieces = sizeof pieces / sizeof pieces[0];
     std::uint32_t seed = 12345;
@@ -294,6 +346,7 @@ TEST(Utf8Transform, InPlaceByBlocksAsByCodePoints)
         }
         for (CaseMode mode : {CaseMode::Upper, CaseMode::Lower})
             ExpectInPlaceByBlocksAsByCodePoints(text, mode);
+        ExpectCapitalizedInPlaceAsByLines(text);
     }
 }
 
@@ -323,6 +376,8 @@ TEST(Utf8Transform, InPlaceByBlocksAtEveryPlaceOfABlock)
                     text += after;
                 for (CaseMode mode : {CaseMode::Upper, CaseMode::Lower})
                     ExpectInPlaceByBlocksAsByCodePoints(text, mode);
+                ExpectCapitalizedInPlaceAsByLines(text);
+                ExpectCapitalizedInPlaceAsByLines(before + "\n" + piece + after + after + after);
             }
         }
     }
