@@ -225,7 +225,6 @@ TEST(LnwOptions, RefusesWrongUsage)
         {"--no-keep-lines"},
         {"--delete-backups", "[T]"},
         {"--list", "l", "[T]"},
-        {"-j", "0", "[T]"},
         {"-i", "[T]"},
         {"-i", "--list"},
         {"-i", "--list", "l", "[T]", "f"},

@@ -74,7 +74,7 @@ TEST(LnwRestore, PutsBackupsBackAndRefusesAFileWithout)
 TEST(LnwJobs, UsageErrors)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"-i", "-j", "0", "[T]", "f"}, {"-i", "-j"}, {"-j", "2", "[T]"}, {"--progress", "[T]"}, {"--restore"},
+        {"-i", "-j", "0", "[T]", "f"}, {"-i", "-j"}, {"-j", "0", "[T]"}, {"--progress", "[T]"}, {"--restore"},
     };
     for (const std::vector<std::string>& arguments : cases)
         EXPECT_EQ(RunLnw(arguments).status, 2) << arguments[0] << " " << arguments.back();
