@@ -21,25 +21,11 @@ namespace {
 
 enum class InputResult { Done, Unreadable, OutputFailed };
 
-// A block that the crew shares holds a block's worth for each of its
-// threads; read by one thread alone, a block stays small enough to be in
-// the cache while its lines are transformed.
-std::size_t ReadBlockSize(const Command& command, const ForkJoinCrew& crew)
-{
-    CaseMode mode = CaseMode::Normal;
-    if (command.CopiesLines(mode) && mode != CaseMode::Normal)
-        return LineReader::kDefaultBlockSize * crew.Threads();
-    return LineReader::kDefaultBlockSize;
-}
-
-// Every line keeps its own line end, and the last line of all stays without
-// one if it had none. A line without one at the end of an input that other
-// lines follow gets "\n", so that it does not run into the next line.
 InputResult TransformInput(int fd, Command& command, OutputBuffer& output, bool& owesLineEnd,
                            ForkJoinCrew& crew)
 {
     command.ResetCounters();
-    LineReader reader(fd, RealFileSystem(), ReadBlockSize(command, crew));
+    LineReader reader(fd);
     if (owesLineEnd && reader.HasLine()) {
         output.Block().Push('\n');
         owesLineEnd = false;

@@ -43,6 +43,9 @@ CaseRunConverter::CaseRunConverter(CaseMode mode, ForkJoinCrew* crew) : mode(mod
 void CaseRunConverter::ConvertAndWrite(char* lines, std::size_t size, Text text, OutputBuffer& output)
 {
     const std::size_t count = Split(lines, size, text);
+    lastPieces = count;
+    if (count == 0)
+        return;
     if (count == 1)
         Convert(pieces[0], text);
     else
@@ -56,7 +59,8 @@ std::size_t CaseRunConverter::Split(char* lines, std::size_t size, Text text)
 {
     const bool heavy = text != Text::Bytes || mode == CaseMode::Capitalized;
     const std::size_t threads = crew && heavy ? crew->Threads() : 1;
-    const std::size_t wanted = threads == 1 ? 1 : std::max<std::size_t>(1, std::min(threads, size / crew->LeastPiece()));
+    const std::size_t wanted =
+        threads == 1 ? 1 : std::max<std::size_t>(1, std::min(threads, size / crew->LeastPiece()));
     while (pieces.size() < wanted)
         pieces.emplace_back();
     std::size_t count = 0;

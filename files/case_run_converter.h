@@ -26,6 +26,8 @@ public:
     // `lines`, `size` bytes of lines that each end in LF, converted and
     // written to `output`. The bytes are changed where they lie.
     void ConvertAndWrite(char* lines, std::size_t size, Text text, OutputBuffer& output);
+    // Whether the last run was shared among threads.
+    bool Shared() const { return lastPieces > 1; }
 
 private:
     struct Piece {
@@ -44,4 +46,5 @@ private:
     CaseMode mode;
     ForkJoinCrew* crew;
     std::deque<Piece> pieces;  // their buffers stay where they are
+    std::size_t lastPieces = 0;
 };

@@ -137,6 +137,8 @@ bool LineReader::Refill()
     crFreeEnd = 0;
     if (begin > 0)
         DropConsumed();
+    if (capacity < blockSize)
+        Resize(blockSize);
     if (end == capacity) {
         if (capacity >= longestLine) {
             tooLong = true;
@@ -184,7 +186,11 @@ void LineReader::DropConsumed()
 // moving their pages, not by copying, so growing in small steps stays cheap.
 void LineReader::Grow()
 {
-    const std::size_t larger = capacity + std::max(capacity / 8, blockSize);
+    Resize(capacity + std::max(capacity / 8, blockSize));
+}
+
+void LineReader::Resize(std::size_t larger)
+{
     char* bytes = static_cast<char*>(std::realloc(buffer.get(), larger));
     if (!bytes)
         throw std::bad_alloc();

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +92,10 @@ public:
     // Whether another line follows; reads on when the block is used up.
     bool HasLine();
 
+    // From the next read on, blocks of `size` bytes where that is more, for
+    // lines shared among threads.
+    void WidenBlocks(std::size_t size) { blockSize = std::max(blockSize, size); }
+
     // Points `lines` at the run of whole lines that the block holds from
     // here on up to its first CR, each with its LF, `size` bytes in all;
     // false when there is no such line (then Next reads on). The bytes are
@@ -117,6 +122,7 @@ private:
     bool Refill();
     void DropConsumed();
     void Grow();
+    void Resize(std::size_t larger);
     void LookAtFresh(std::size_t from);
     void CheckUtf8();
 

@@ -9,10 +9,16 @@
 #include "language/evaluation.h"
 #include "language/utf8_text.h"
 #include "files/case_run_converter.h"
+#include "files/fork_join_crew.h"
 #include "files/line_reader.h"
 #include "files/output_buffer.h"
 
 namespace {
+
+// Lines worth sharing among a crew's threads are read this many bytes for
+// each thread at a time (measured best of 64 KiB to 512 KiB): fewer hand-overs
+// than with one block in all, while each thread's piece stays in its cache.
+constexpr std::size_t kSharedBlockPerThread = std::size_t(1) << 17;
 
 // A run of LF-ended lines that all come out whole in case `mode`, through
 // `converter`: as bytes where the command takes no UTF-8 or the run is
@@ -42,6 +48,8 @@ StreamOutcome CopyLineStream(LineReader& reader, Command& command, CaseMode mode
     for (;;) {
         if (reader.NextLfLines(lines, size)) {
             CopyRun(lines, size, reader.Known(std::string_view(lines, size)), command, mode, converter, output);
+            if (crew && converter.Shared())
+                reader.WidenBlocks(kSharedBlockPerThread * crew->Threads());
         } else if (reader.Next(line)) {
             command.TransformAppend(line, block, reader.Known(line));
             output.EndLine(reader.LineEnd());

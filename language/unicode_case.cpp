@@ -510,9 +510,9 @@ unsigned char* CapitalizeCodePointsInPlace(unsigned char* p, unsigned char* stop
 // The 32 bits of `bits` as bytes, 0xFF for each bit set.
 LNW_WIDE inline __m256i BytesOfBits(std::uint32_t bits)
 {
-    const __m256i spread = _mm256_shuffle_epi8(
-        _mm256_set1_epi32(static_cast<int>(bits)),
-        _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+    const __m256i byteOfEach = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
+                                                2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)), byteOfEach);
     const __m256i select = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
     return _mm256_cmpeq_epi8(_mm256_and_si256(spread, select), select);
 }
@@ -529,8 +529,8 @@ LNW_WIDE inline __m256i InRange(__m256i bytes, char first, char last)
                             _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(last + 1)), bytes));
 }
 
-// The 32 bytes at `p` with their ASCII letters put up where `up` has
-// their bit, down where `down` has.
+// `bytes` with their ASCII letters put up where `up` has their bit, down
+// where `down` has.
 LNW_WIDE inline __m256i CapitalizedAscii(__m256i bytes, std::uint32_t up, std::uint32_t down)
 {
     const __m256i flip = _mm256_or_si256(_mm256_and_si256(BytesOfBits(up), InRange(bytes, 'a', 'z')),
@@ -607,7 +607,8 @@ LNW_WIDE unsigned char* CapitalizeBlocksInPlace(unsigned char* p, unsigned char*
             continue;
         }
         const __m256i below = _mm256_set1_epi8(static_cast<char>(0xC0));
-        const std::uint64_t continuations = BitsOfBytes(_mm256_cmpgt_epi8(below, low), _mm256_cmpgt_epi8(below, high));
+        const std::uint64_t continuations =
+            BitsOfBytes(_mm256_cmpgt_epi8(below, low), _mm256_cmpgt_epi8(below, high));
         const std::uint64_t starts = ~continuations;
         const std::uint64_t lineEnds = BitsOfBytes(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\n')),
                                                    _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\n')));

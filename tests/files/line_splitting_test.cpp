@@ -227,6 +227,44 @@ TEST(LineReader, RunsOfLinesSplitLikeSingleLines)
     }
 }
 
+// Reads as large as the block asked for, the lines as they were.
+class ReadSizes : public FileSystem {
+public:
+    ssize_t Read(int fd, char* buffer, std::size_t size) override
+    {
+        asked.push_back(size);
+        return FileSystem::Read(fd, buffer, size);
+    }
+    std::vector<std::size_t> asked;
+};
+
+// Widened blocks take effect at the next read, lines whole across it.
+TEST(LineReader, WidenedBlocksComeFromTheNextReadOn)
+{
+    ScratchFolder folder;
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        expected.push_back(std::string(static_cast<std::size_t>(i % 13), 'a' + i % 26) + std::to_string(i));
+        bytes += expected.back() + (i % 4 == 0 ? "\r\n" : "\n");
+    }
+    WriteBytes(folder / "f", bytes);
+    FileDescriptor file(open((folder / "f").c_str(), O_RDONLY));
+    ReadSizes sizes;
+    LineReader reader(file.Get(), sizes, 64);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.Next(line)) {
+        lines.emplace_back(line);
+        if (lines.size() == 20)
+            reader.WidenBlocks(1000);
+    }
+    EXPECT_EQ(lines, expected);
+    ASSERT_GE(sizes.asked.size(), 3u);
+    EXPECT_LE(sizes.asked.front(), 64u);
+    EXPECT_GT(sizes.asked.back(), 900u);
+}
+
 TEST(LineReader, ReportsAReadError)
 {
     ScratchFolder folder;
