@@ -529,12 +529,13 @@ LNW_WIDE inline __m256i InRange(__m256i bytes, char first, char last)
                             _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(last + 1)), bytes));
 }
 
-// `bytes` with their ASCII letters put up where `up` has their bit, down
-// where `down` has.
-LNW_WIDE inline __m256i CapitalizedAscii(__m256i bytes, std::uint32_t up, std::uint32_t down)
+// `bytes` with their ASCII letters put up where the low 32 bits of `up`
+// have their bit, down where those of `down` have.
+LNW_WIDE inline __m256i CapitalizedAscii(__m256i bytes, std::uint64_t up, std::uint64_t down)
 {
-    const __m256i flip = _mm256_or_si256(_mm256_and_si256(BytesOfBits(up), InRange(bytes, 'a', 'z')),
-                                         _mm256_and_si256(BytesOfBits(down), InRange(bytes, 'A', 'Z')));
+    const __m256i flip =
+        _mm256_or_si256(_mm256_and_si256(BytesOfBits(static_cast<std::uint32_t>(up)), InRange(bytes, 'a', 'z')),
+                        _mm256_and_si256(BytesOfBits(static_cast<std::uint32_t>(down)), InRange(bytes, 'A', 'Z')));
     return _mm256_xor_si256(bytes, _mm256_and_si256(flip, _mm256_set1_epi8(0x20)));
 }
 
@@ -567,17 +568,77 @@ LNW_WIDE inline std::uint64_t ThreeByteLetters(const unsigned char* p, std::uint
     return letters;
 }
 
-// Capitalized by blocks of 64 bytes wherever a block holds only ASCII,
-// two-byte code points and three-byte ones of groups without case. Which
-// code point goes up, which down, needs no walk: a letter goes down after a
+// Which code points of the 64 bytes at `p` (`low`, `high`) go up and which
+// down, and where the block leaves the words: a letter goes down after a
 // letter or after the first code point of its line, up after anything
-// else, and the first code point of a line goes up whatever it is; so the
-// letters of a block are found (the ASCII ones 32 at a time, the others
-// through a table a bit each), and the code point before each is found by
-// shifting bits. The ASCII letters are then switched 32 at a time, the
-// two-byte code points mapped through the tables of their bytes. Another
-// block, or one with a mapping of another length, goes code point by code
-// point. A code point belongs to the block its first byte is in.
+// else, and the first code point of a line goes up whatever it is. So the
+// letters are found (the ASCII ones 32 at a time, the others through a
+// table, a bit each), and the code point before each by shifting bits.
+struct BlockCase {
+    std::uint64_t up;
+    std::uint64_t down;
+    WordState after;
+};
+
+LNW_WIDE inline BlockCase CaseOfBlock(const unsigned char* p, __m256i low, __m256i high, std::uint64_t leads2,
+                                      WordState state, const PlaneTable& table)
+{
+    const __m256i below = _mm256_set1_epi8(static_cast<char>(0xC0));
+    const std::uint64_t continuations = BitsOfBytes(_mm256_cmpgt_epi8(below, low), _mm256_cmpgt_epi8(below, high));
+    const std::uint64_t starts = ~continuations;
+    const std::uint64_t lineEnds = BitsOfBytes(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\n')),
+                                               _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\n')));
+    const std::uint64_t asciiLetters =
+        BitsOfBytes(_mm256_or_si256(InRange(low, 'a', 'z'), InRange(low, 'A', 'Z')),
+                    _mm256_or_si256(InRange(high, 'a', 'z'), InRange(high, 'A', 'Z')));
+    const __m256i highNibble = _mm256_set1_epi8(static_cast<char>(0xF0));
+    const __m256i lead3 = _mm256_set1_epi8(static_cast<char>(0xE0));
+    const std::uint64_t leads3 = BitsOfBytes(_mm256_cmpeq_epi8(_mm256_and_si256(low, highNibble), lead3),
+                                             _mm256_cmpeq_epi8(_mm256_and_si256(high, highNibble), lead3));
+    const std::uint64_t letters = asciiLetters | TwoByteLetters(p, leads2, table.rawLetter) |
+                                  ThreeByteLetters(p, leads3, table.letterBits);
+    const std::uint64_t lineFirsts = (lineEnds << 1) | std::uint64_t(state == WordState::WordStart);
+    // Each byte of a code point that leaves the next in a word.
+    std::uint64_t inWord = (letters | lineFirsts) & ~lineEnds;
+    const std::uint64_t carried = state == WordState::InWord;
+    inWord |= ((inWord << 1) | carried) & continuations;
+    inWord |= ((inWord << 1) | carried) & continuations;
+    const std::uint64_t afterInWord = (inWord << 1) | carried;
+    BlockCase result;
+    result.up = starts & ((letters & ~afterInWord) | lineFirsts);
+    result.down = starts & letters & afterInWord & ~lineFirsts;
+    result.after = (lineEnds >> 63) != 0 ? WordState::WordStart
+                   : (inWord >> 63) != 0 ? WordState::InWord
+                                         : WordState::BetweenWords;
+    return result;
+}
+
+// The two-byte code points starting at the bits of `pairs` from `p` on, up
+// where `up` has their bit, else down, through the tables of their bytes:
+// false when one's mapping has another length, which leaves a zero there.
+LNW_WIDE inline bool CapitalizeTwoByteCodePoints(unsigned char* p, std::uint64_t pairs, std::uint64_t up,
+                                                 const PlaneTable& table)
+{
+    const std::ptrdiff_t toUpper = table.upperRawPair - table.lowerRawPair;
+    bool whole = true;
+    for (; pairs != 0; pairs = _blsr_u64(pairs)) {
+        const unsigned at = static_cast<unsigned>(_tzcnt_u64(pairs));
+        std::uint16_t bytes;
+        std::memcpy(&bytes, p + at, 2);
+        const std::uint16_t* const raw = table.lowerRawPair + toUpper * static_cast<std::ptrdiff_t>((up >> at) & 1u);
+        const std::uint16_t mapped = raw[bytes & PlaneTable::kRawPairBits];
+        whole = whole && mapped != 0;
+        std::memcpy(p + at, &mapped, 2);
+    }
+    return whole;
+}
+
+// Capitalized by blocks of 64 bytes wherever a block holds only ASCII,
+// two-byte code points and three-byte ones of groups without case: its
+// ASCII letters switched 32 at a time, its two-byte code points mapped
+// through the tables of their bytes. Another block, or one with a mapping
+// of another length, goes code point by code point. A code point belongs to
+// the block its first byte is in.
 LNW_WIDE unsigned char* CapitalizeBlocksInPlace(unsigned char* p, unsigned char* end, WordState& state,
                                                 bool& stopped)
 {
@@ -587,8 +648,6 @@ LNW_WIDE unsigned char* CapitalizeBlocksInPlace(unsigned char* p, unsigned char*
     std::memcpy(&upperFrom, table.upperKeepsFrom, 16);
     std::memcpy(&lowerFrom, table.lowerKeepsFrom, 16);
     const __m256i keepsFromLead = _mm256_broadcastsi128_si256(_mm_max_epu8(upperFrom, lowerFrom));
-    const std::uint16_t* const lowerRaw = table.lowerRawPair;
-    const std::ptrdiff_t toUpperRaw = table.upperRawPair - table.lowerRawPair;
     stopped = false;
     // 64 bytes and the four read at the block's last code point.
     while (end - p >= 68) {
@@ -598,71 +657,29 @@ LNW_WIDE unsigned char* CapitalizeBlocksInPlace(unsigned char* p, unsigned char*
         bool casedHigh = false;
         const std::uint64_t leads2 = TwoByteLeads(p, keepsFromLead, casedLow) |
                                      std::uint64_t(TwoByteLeads(p + 32, keepsFromLead, casedHigh)) << 32;
-        if (casedLow || casedHigh) {
-            while ((*p & 0xC0u) == 0x80u)
-                ++p;
-            p = CapitalizeCodePointsInPlace(p, p + 64, end, state, stopped);
-            if (stopped)
-                return p;
-            continue;
-        }
-        const __m256i below = _mm256_set1_epi8(static_cast<char>(0xC0));
-        const std::uint64_t continuations =
-            BitsOfBytes(_mm256_cmpgt_epi8(below, low), _mm256_cmpgt_epi8(below, high));
-        const std::uint64_t starts = ~continuations;
-        const std::uint64_t lineEnds = BitsOfBytes(_mm256_cmpeq_epi8(low, _mm256_set1_epi8('\n')),
-                                                   _mm256_cmpeq_epi8(high, _mm256_set1_epi8('\n')));
-        const std::uint64_t asciiLetters =
-            BitsOfBytes(_mm256_or_si256(InRange(low, 'a', 'z'), InRange(low, 'A', 'Z')),
-                        _mm256_or_si256(InRange(high, 'a', 'z'), InRange(high, 'A', 'Z')));
-        const std::uint64_t leads3 =
-            BitsOfBytes(_mm256_cmpeq_epi8(_mm256_and_si256(low, _mm256_set1_epi8(static_cast<char>(0xF0))),
-                                          _mm256_set1_epi8(static_cast<char>(0xE0))),
-                        _mm256_cmpeq_epi8(_mm256_and_si256(high, _mm256_set1_epi8(static_cast<char>(0xF0))),
-                                          _mm256_set1_epi8(static_cast<char>(0xE0))));
-        const std::uint64_t letters = asciiLetters | TwoByteLetters(p, leads2, table.rawLetter) |
-                                      ThreeByteLetters(p, leads3, table.letterBits);
-        const std::uint64_t lineFirsts = (lineEnds << 1) | std::uint64_t(state == WordState::WordStart);
-        // Each byte of a code point that leaves the next in a word.
-        std::uint64_t inWord = (letters | lineFirsts) & ~lineEnds;
-        const std::uint64_t carried = state == WordState::InWord;
-        inWord |= ((inWord << 1) | carried) & continuations;
-        inWord |= ((inWord << 1) | carried) & continuations;
-        const std::uint64_t afterInWord = (inWord << 1) | carried;
-        const std::uint64_t up = starts & ((letters & ~afterInWord) | lineFirsts);
-        const std::uint64_t down = starts & letters & afterInWord & ~lineFirsts;
-        const unsigned char after = p[64];
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
-                            CapitalizedAscii(low, static_cast<std::uint32_t>(up), static_cast<std::uint32_t>(down)));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(p + 32),
-            CapitalizedAscii(high, static_cast<std::uint32_t>(up >> 32), static_cast<std::uint32_t>(down >> 32)));
-        bool whole = true;
-        for (std::uint64_t pairs = (up | down) & leads2; pairs != 0; pairs = _blsr_u64(pairs)) {
-            const unsigned at = static_cast<unsigned>(_tzcnt_u64(pairs));
-            std::uint16_t bytes;
-            std::memcpy(&bytes, p + at, 2);
-            const std::uint16_t* const raw = lowerRaw + toUpperRaw * static_cast<std::ptrdiff_t>((up >> at) & 1u);
-            const std::uint16_t mapped = raw[bytes & PlaneTable::kRawPairBits];
-            whole = whole && mapped != 0;
-            std::memcpy(p + at, &mapped, 2);
-        }
-        if (!whole) {
-            // A mapping of another length: the block as it was, code point by code point.
+        bool whole = !casedLow && !casedHigh;
+        if (whole) {
+            const BlockCase block = CaseOfBlock(p, low, high, leads2, state, table);
+            const unsigned char after = p[64];
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), CapitalizedAscii(low, block.up, block.down));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32),
+                                CapitalizedAscii(high, block.up >> 32, block.down >> 32));
+            whole = CapitalizeTwoByteCodePoints(p, (block.up | block.down) & leads2, block.up, table);
+            if (whole) {
+                state = block.after;
+                p += 64;
+                continue;
+            }
+            // A mapping of another length: the block as it was.
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), low);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32), high);
             p[64] = after;
-            while ((*p & 0xC0u) == 0x80u)
-                ++p;
-            p = CapitalizeCodePointsInPlace(p, p + 64, end, state, stopped);
-            if (stopped)
-                return p;
-            continue;
         }
-        state = (lineEnds >> 63) != 0 ? WordState::WordStart
-                : (inWord >> 63) != 0 ? WordState::InWord
-                                      : WordState::BetweenWords;
-        p += 64;
+        while ((*p & 0xC0u) == 0x80u)  // the rest of a code point of the block before
+            ++p;
+        p = CapitalizeCodePointsInPlace(p, p + 64, end, state, stopped);
+        if (stopped)
+            return p;
     }
     while (p != end && (*p & 0xC0u) == 0x80u)
         ++p;

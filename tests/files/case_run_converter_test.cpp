@@ -9,9 +9,9 @@
 #include "files/case_run_converter.h"
 #include "files/file_descriptor.h"
 #include "files/fork_join_crew.h"
+#include "files/line_by_line.h"
 #include "files/output_buffer.h"
 #include "files/scratch_folder.h"
-#include "language/command.h"
 
 namespace {
 
@@ -34,21 +34,6 @@ std::vector<std::string> Mix(const std::vector<std::string>& lines, std::size_t 
     for (std::size_t i = 0; i < count; ++i)
         mixed.push_back(lines[(i * 3 + i / 7) % lines.size()]);
     return mixed;
-}
-
-// The lines through the command one by one, as the general path does.
-std::string LineByLine(const std::vector<std::string>& lines, const char* commandText, Characters characters)
-{
-    Command command;
-    command.SetCharacters(characters);
-    EXPECT_TRUE(command.Parse(commandText));
-    std::string all;
-    std::string output;
-    for (const std::string& line : lines) {
-        command.Transform(line, output);
-        all += output + "\n";
-    }
-    return all;
 }
 
 std::string Converted(const std::vector<std::string>& lines, CaseMode mode, Text text, ForkJoinCrew* crew)

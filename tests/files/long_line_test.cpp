@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "files/file_descriptor.h"
+#include "files/line_by_line.h"
 #include "files/line_reader.h"
 #include "files/line_stream_transform.h"
 #include "files/output_buffer.h"
@@ -65,20 +66,6 @@ std::string StreamThrough(const std::string& bytes, const std::string& commandTe
     notUtf8 = outcome == StreamOutcome::NotUtf8;
     out.Reset();
     return ReadBytes(folder / "out");
-}
-
-// The same lines one by one through Command::Transform, held whole.
-std::string LineByLine(const std::vector<std::string>& lines, const std::string& commandText)
-{
-    Command command;
-    EXPECT_TRUE(command.Parse(commandText));
-    std::string all;
-    std::string output;
-    for (const std::string& line : lines) {
-        command.Transform(line, output);
-        all += output + "\n";
-    }
-    return all;
 }
 
 // Lines many times longer than the reader's block and the output block,
