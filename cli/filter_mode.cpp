@@ -21,6 +21,9 @@ namespace {
 
 enum class InputResult { Done, Unreadable, OutputFailed };
 
+// Every line keeps its own line end, and the last line of all stays without
+// one if it had none. A line without one at the end of an input that other
+// lines follow gets "\n", so that it does not run into the next line.
 InputResult TransformInput(int fd, Command& command, OutputBuffer& output, bool& owesLineEnd,
                            ForkJoinCrew& crew)
 {

@@ -23,7 +23,8 @@ void ForkJoinCrew::StartHelpers()
     SignalsBlocked blocked;
     for (unsigned i = 0; i < helpers; ++i) {
         try {
-            threads.push_back(startThread([this] { Help(); }));
+            // Each takes up jobs from the one about to be posted on.
+            threads.push_back(startThread([this, seen = generation] { Help(seen); }));
         } catch (...) {
             break;  // out of threads: those started do with the caller
         }
@@ -82,10 +83,9 @@ void ForkJoinCrew::DoPieces(std::unique_lock<std::mutex>& lock)
     }
 }
 
-void ForkJoinCrew::Help()
+void ForkJoinCrew::Help(unsigned long long seen)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    unsigned long long seen = generation;
     for (;;) {
         jobPosted.wait(lock, [&] { return ending || generation != seen; });
         if (ending)

@@ -47,7 +47,8 @@ public:
 
 private:
     void StartHelpers();
-    void Help();
+    // Does the pieces of each job posted after job `seen`.
+    void Help(unsigned long long seen);
     // Does pieces of the current job until none is left, unlocking `lock`
     // meanwhile.
     void DoPieces(std::unique_lock<std::mutex>& lock);
