@@ -730,8 +730,10 @@ inline char* CapitalizeThreeBytes(const PlaneTable& table, char32_t cp, const ch
                                   WordState& state)
 {
     const WordCase wordCase = CaseInWord(table.letter[cp], state);
-    const bool keeps = wordCase == WordCase::Keep ||
-                       (wordCase == WordCase::Upper ? table.upperKeepsGroup : table.lowerKeepsGroup)[cp >> 6];
+    // The table chosen first: g++ 12 with -fsanitize=undefined indexes the
+    // wrong array of `(c ? a : b)[i]`, and Ω after a letter stayed Ω.
+    const bool* const keepsGroup = wordCase == WordCase::Upper ? table.upperKeepsGroup : table.lowerKeepsGroup;
+    const bool keeps = wordCase == WordCase::Keep || keepsGroup[cp >> 6];
     const char32_t mapped = keeps ? cp : wordCase == WordCase::Upper ? Upper(table, cp) : Lower(table, cp);
     return Put(mapped, cp, from, 3, to);
 }
