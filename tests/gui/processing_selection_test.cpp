@@ -229,11 +229,15 @@ TEST_F(SelectionTest, TheSidePaneKeepsItsFirstWidthUntilTheUserMovesTheSash)
         frame->Layout();
         guitest::ProcessPending();
     };
+    // GTK hands the new sizes on when it gets to them, later under load.
+    const auto sideWidthBecomes = [side](int width) {
+        return guitest::YieldUntil([side, width] { return side->GetSize().GetWidth() == width; }, 2000);
+    };
     resize(900);
-    EXPECT_EQ(side->GetSize().GetWidth(), first);
+    EXPECT_TRUE(sideWidthBecomes(first)) << side->GetSize().GetWidth();
     resize(frame->GetMinSize().GetWidth());
     resize(900);
-    EXPECT_EQ(side->GetSize().GetWidth(), first);
+    EXPECT_TRUE(sideWidthBecomes(first)) << side->GetSize().GetWidth();
 
     wxWindow* splitter = side->GetParent();
     wxMouseEvent press(wxEVT_LEFT_DOWN);
