@@ -42,7 +42,7 @@ std::string OnATerminal(const std::vector<std::string>& arguments)
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        alarm(20);
+        alarm(20 * lnwtest::kTimeoutScale);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -87,9 +87,10 @@ TEST(LnwProgress, OnRequestInAFileIsPlainLines)
     ASSERT_GE(lines.size(), 2u) << run.err;
     EXPECT_EQ(lines.back() + "\n", kSummary);
     lines.pop_back();
-    // A run slowed past a second (a busy machine's flush) shows the figures
-    // of the moment once a second before the last ones.
-    EXPECT_LE(lines.size(), 1 + static_cast<std::size_t>(seconds)) << run.err << seconds << " s";
+    // A run still going after the first wait for its workers (a busy
+    // machine's flush) writes the first figures at once, then at most one
+    // line a second, then the last figures.
+    EXPECT_LE(lines.size(), 2 + static_cast<std::size_t>(seconds)) << run.err << seconds << " s";
     EXPECT_EQ(lines.back().find("1 of 1 files, 1 of 1 MB, "), 0u) << run.err;
     for (std::size_t line = 0; line + 1 < lines.size(); ++line)
         EXPECT_EQ(lines[line].find(" of 1 files, "), 1u) << lines[line];
