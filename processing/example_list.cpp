@@ -233,8 +233,11 @@ PreviewState ExampleList::StatusState() const
     state.commandPending = commandPending;
     state.transformed = preview.ShowsTransformation();
     const RowWindow& window = preview.Window();
-    state.lines = window.LineCount();
+    // The changed lines are counted as the lines are found, ahead of the
+    // rows' window: the figures are all taken from the lines found, and
+    // whether that is all of them before how many they are.
     state.linesKnown = preview.LineCountKnown();
+    state.lines = preview.Lines().Count();
     state.counted = preview.Count().Counted();
     state.changed = preview.Count().Changed();
     state.tooLong = preview.Count().TooLong();

@@ -34,7 +34,6 @@ ExamplePreview::Growth ExamplePreview::Grow()
     Growth growth;
     const std::uint64_t found = lines.Count();
     if (found != window.LineCount()) {
-        blocks.erase(window.LineCount() / kBlockLines);  // it may lack lines found since
         window.SetLineCount(found);
         growth.lines = true;
     }
@@ -171,22 +170,28 @@ bool ExamplePreview::Changes(std::size_t row) const
 
 const ExamplePreview::NewRowText& ExamplePreview::TransformedLine(std::uint64_t line) const
 {
-    return TransformedBlock(line / kBlockLines)[line % kBlockLines];
+    const std::size_t place = static_cast<std::size_t>(line % kBlockLines);
+    return TransformedBlock(line / kBlockLines, place + 1)[place];
 }
 
 // Lines are transformed a block at a time: counters placed once at the
 // block's first line, then advanced by each Transform exactly as a file's
-// run does.
-const std::vector<ExamplePreview::NewRowText>& ExamplePreview::TransformedBlock(std::uint64_t block) const
+// run does. A block holds the lines found when it was made; the changed
+// lines are counted as they are found, ahead of the rows' window, so a
+// block that lacks a line asked for is made again.
+const std::vector<ExamplePreview::NewRowText>& ExamplePreview::TransformedBlock(std::uint64_t block,
+                                                                               std::size_t needed) const
 {
     auto found = blocks.find(block);
-    if (found != blocks.end())
+    if (found != blocks.end() && found->second.size() >= needed)
         return found->second;
+    if (found != blocks.end())
+        blocks.erase(found);
     if (blocks.size() >= kCachedBlocks)
         blocks.clear();
 
     const std::uint64_t first = block * kBlockLines;
-    const std::uint64_t end = std::min(first + kBlockLines, window.LineCount());
+    const std::uint64_t end = std::min(first + kBlockLines, lines.Count());
     std::vector<NewRowText> texts;
     texts.reserve(static_cast<std::size_t>(end - first));
     std::string output;

@@ -119,7 +119,8 @@ private:
         bool changes;
     };
     const NewRowText& TransformedLine(std::uint64_t line) const;
-    const std::vector<NewRowText>& TransformedBlock(std::uint64_t block) const;
+    // Block `block`, holding at least its first `needed` lines.
+    const std::vector<NewRowText>& TransformedBlock(std::uint64_t block, std::size_t needed) const;
     bool HasRow(std::size_t row) const { return row < RowCount(); }
 
     // A line as the user sees it: UTF-8, or Latin-1 in a file that is not UTF-8.

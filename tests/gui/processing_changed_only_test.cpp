@@ -31,6 +31,7 @@ namespace {
 
 const long Line = ExampleList::LineColumn;
 const long Old = ExampleList::OldColumn;
+const long New = ExampleList::NewColumn;
 
 class ChangedOnly : public ::testing::Test {
 protected:
@@ -225,6 +226,8 @@ TEST_F(ChangedOnly, RowsOfALongFileArriveAsTheyAreCounted)
             if (rows > 0) {
                 EXPECT_EQ(list->GetItemText(rows - 1, Line).Trim(false).BeforeFirst(' '),
                           wxString::Format("%ld", (rows - 1) * kEvery + 1));
+                // The counting runs ahead of the lines the rows were last told of.
+                EXPECT_EQ(list->GetItemText(rows - 1, New), "CHG");
             }
             const wxString status = Status(frame);
             if (status != done) {
