@@ -216,5 +216,7 @@ shot changed-only-800
 xdotool key --clearmodifiers alt+l
 kill \$program 2>/dev/null; wait \$program 2>/dev/null
 INNER
-xvfb-run -a -s "-screen 0 1280x900x24" bash "$work/session.sh"
+# -noreset: the session polls the display with xdotool as openbox and the
+# program connect, and a reset as a poll leaves would drop their connections.
+xvfb-run -a -s "-screen 0 1280x900x24 -noreset" bash "$work/session.sh"
 ls "$out"

@@ -19,6 +19,10 @@ if(LNW_GUI_TEST_SOURCES)
   find_program(XDOTOOL xdotool REQUIRED)
   # The programs whose tests need a window manager (a frame maximized) run under openbox.
   set(LNW_WINDOW_MANAGER_TESTS frame_maximized_state_test)
+  # Xvfb resets when its last client leaves, dropping any connection still
+  # being set up: a script that polls the display (xdotool) while openbox or
+  # the program connects would lose it now and then. No test wants a reset.
+  set(LNW_XVFB_OPTIONS "-noreset")
   math(EXPR LNW_GUI_TEST_TIMEOUT "600 * ${LNW_TIMEOUT_SCALE}")
   math(EXPR LNW_WINDOW_TEST_TIMEOUT "300 * ${LNW_TIMEOUT_SCALE}")
   foreach(source ${LNW_GUI_TEST_SOURCES})
@@ -32,7 +36,7 @@ if(LNW_GUI_TEST_SOURCES)
       set(manager ${CMAKE_CURRENT_SOURCE_DIR}/gui/with_window_manager.sh)
     endif()
     add_test(NAME ${name}
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24" ${manager} $<TARGET_FILE:${name}>)
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1200x24 ${LNW_XVFB_OPTIONS}" ${manager} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
       TIMEOUT ${LNW_GUI_TEST_TIMEOUT}
       ENVIRONMENT "LNW_SOURCE_DIR=${CMAKE_SOURCE_DIR};LNW_BINARY=$<TARGET_FILE:lnw>")
@@ -40,7 +44,7 @@ if(LNW_GUI_TEST_SOURCES)
 
   # The program itself under a window manager, driven by keys.
   add_test(NAME program_window_test
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24 ${LNW_XVFB_OPTIONS}"
       ${CMAKE_CURRENT_SOURCE_DIR}/gui/program_window_test.sh $<TARGET_FILE:linewright>)
   set_tests_properties(program_window_test PROPERTIES TIMEOUT ${LNW_WINDOW_TEST_TIMEOUT}
     ENVIRONMENT LNW_TIMEOUT_SCALE=${LNW_TIMEOUT_SCALE})
