@@ -37,17 +37,19 @@ struct PlaneTable {
     bool lowerKeepsGroup[kGroups];
     // The same mappings of two-byte code points as their bytes lie in
     // memory, indexed by the two bytes so read with the bits that every
-    // such code point has alike left out.
+    // such code point has alike left out: [kDown] to lower case, [kUp] to
+    // upper case, so that a bit can pick the one or the other.
     static constexpr std::uint16_t kRawPairBits = 0x3F1F;
-    std::uint16_t upperRawPair[kRawPairBits + 1];
-    std::uint16_t lowerRawPair[kRawPairBits + 1];
+    static constexpr unsigned kDown = 0;
+    static constexpr unsigned kUp = 1;
+    std::uint16_t rawPair[2][kRawPairBits + 1];
     // For each lead byte E0 to EF, the lowest second byte from which on every
     // group of that lead keeps its code points (0xC0: none does), for the
     // test of 32 bytes at a time.
     unsigned char upperKeepsFrom[16];
     unsigned char lowerKeepsFrom[16];
     // `letter` a bit a code point, for lookups that stay in the cache, and
-    // for each two-byte code point indexed as upperRawPair is.
+    // for each two-byte code point indexed as rawPair is.
     std::uint64_t letterBits[size / 64];
     bool rawLetter[kRawPairBits + 1];
 
@@ -69,8 +71,8 @@ struct PlaneTable {
         }
         for (char32_t cp = 0x80; cp < kTwoByteEnd; ++cp) {
             const std::uint16_t raw = RawBytes(Pair(cp, cp)) & kRawPairBits;
-            upperRawPair[raw] = RawBytes(upperPair[cp]);
-            lowerRawPair[raw] = RawBytes(lowerPair[cp]);
+            rawPair[kUp][raw] = RawBytes(upperPair[cp]);
+            rawPair[kDown][raw] = RawBytes(lowerPair[cp]);
             rawLetter[raw] = letter[cp];
         }
         for (char32_t group = 0; group < kGroups; ++group) {
@@ -402,7 +404,7 @@ template <CaseMode mode>
 LNW_WIDE unsigned char* MapBlocksInPlace(unsigned char* p, unsigned char* end, bool& stopped)
 {
     const PlaneTable& table = Table();
-    const std::uint16_t* const rawPairs = mode == CaseMode::Upper ? table.upperRawPair : table.lowerRawPair;
+    const std::uint16_t* const rawPairs = table.rawPair[mode == CaseMode::Upper ? PlaneTable::kUp : PlaneTable::kDown];
     const unsigned char* const keepsFrom = mode == CaseMode::Upper ? table.upperKeepsFrom : table.lowerKeepsFrom;
     __m128i keepsFromHalf;
     std::memcpy(&keepsFromHalf, keepsFrom, 16);
@@ -619,14 +621,12 @@ LNW_WIDE inline BlockCase CaseOfBlock(const unsigned char* p, __m256i low, __m25
 LNW_WIDE inline bool CapitalizeTwoByteCodePoints(unsigned char* p, std::uint64_t pairs, std::uint64_t up,
                                                  const PlaneTable& table)
 {
-    const std::ptrdiff_t toUpper = table.upperRawPair - table.lowerRawPair;
     bool whole = true;
     for (; pairs != 0; pairs = _blsr_u64(pairs)) {
         const unsigned at = static_cast<unsigned>(_tzcnt_u64(pairs));
         std::uint16_t bytes;
         std::memcpy(&bytes, p + at, 2);
-        const std::uint16_t* const raw = table.lowerRawPair + toUpper * static_cast<std::ptrdiff_t>((up >> at) & 1u);
-        const std::uint16_t mapped = raw[bytes & PlaneTable::kRawPairBits];
+        const std::uint16_t mapped = table.rawPair[(up >> at) & 1u][bytes & PlaneTable::kRawPairBits];
         whole = whole && mapped != 0;
         std::memcpy(p + at, &mapped, 2);
     }
